@@ -1,0 +1,7 @@
+// Process entry (placeholder until the window lands).
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Cooperative cancellation for tasks launched in a CoroutineScope.
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform::runtime {
+
+// Raised inside a task whose job was cancelled (for instance when it emits
+// into a cancelled collection). Counts as an ordinary exception.
+class CancellationException : public std::exception {
+public:
+    explicit CancellationException(std::string message = "Job was cancelled")
+        : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+class Job {
+public:
+    bool isCancelled() const;
+    bool isCompleted() const;
+    // Idempotent. Runs the registered cancel callbacks once, on the calling thread.
+    void cancel();
+    // Runs cb when the job is cancelled (at once if it already is). Returns an id
+    // for removeOnCancel. Callbacks must be quick and must not block.
+    int onCancel(std::function<void()> cb);
+    void removeOnCancel(int id);
+    // Blocks until the task has finished.
+    void join();
+    void markCompleted();
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    bool cancelled_ = false;
+    bool completed_ = false;
+    int nextId_ = 0;
+    std::map<int, std::function<void()>> callbacks_;
+};
+
+// The job of the task running on this thread, or nullptr outside of any task.
+Job* currentJob() noexcept;
+// Throws CancellationException when the current task's job was cancelled.
+void ensureActive();
+
+// Makes `job` the current job of this thread for the lifetime of the guard.
+class CurrentJobGuard {
+public:
+    explicit CurrentJobGuard(Job* job);
+    ~CurrentJobGuard();
+    CurrentJobGuard(const CurrentJobGuard&) = delete;
+    CurrentJobGuard& operator=(const CurrentJobGuard&) = delete;
+
+private:
+    Job* previous_;
+};
+
+}  // namespace platform::runtime
