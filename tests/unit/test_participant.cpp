@@ -6,10 +6,10 @@
 #include <string>
 
 #include "RecordingOpener.h"
-#include "model/Json.h"
-#include "model/Records.h"
-#include "ui/native/LinkLauncher.h"
-#include "ui/participant/ParticipantDetailScreen.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
+#include "shared/ui/native/LinkLauncher.h"
+#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 using model::LinkType;
 using model::OfficialVoteItem;
@@ -105,13 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- taps ---------------------------------------------------------------------------
 
-class VoteTaps : public ::testing::Test {
-protected:
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
-    ParticipantDetailViewModel viewModel{nullptr, std::make_shared<ui::native::LinkLauncher>(opener)};
-};
+// What a tap hands to the opener, through the model's link launcher.
+template <class Item, class Tap>
+QStringList openedBy(const Item& item, Tap tap) {
+    auto opener = std::make_shared<testing_support::RecordingOpener>();
+    const ParticipantDetailViewModel viewModel{nullptr, std::make_shared<ui::native::LinkLauncher>(opener)};
+    tap(item, viewModel);
+    return opener->opened();
+}
 
-TEST_F(VoteTaps, OfficialVotesOpenOrDialByType) {
+TEST(VoteTaps, OfficialVotesOpenOrDialByType) {
     struct Case {
         const char* label;
         OfficialVoteItem item;
@@ -124,14 +127,11 @@ TEST_F(VoteTaps, OfficialVotesOpenOrDialByType) {
         {"absent link, URL", {.name = q("x"), .link = std::nullopt, .type = LinkType::URL}, {}},
         {"absent link, DIAL", {.name = q("x"), .link = std::nullopt, .type = LinkType::DIAL}, {}},
     };
-    for (const Case& c : cases) {
-        opener->clear();
-        openOfficialVote(c.item, viewModel);
-        EXPECT_EQ(opener->opened(), c.opened) << c.label;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(openedBy(c.item, openOfficialVote), c.opened) << c.label;
 }
 
-TEST_F(VoteTaps, UnofficialVotesAlwaysOpenAsWebAddresses) {
+TEST(VoteTaps, UnofficialVotesAlwaysOpenAsWebAddresses) {
     struct Case {
         const char* label;
         UnofficialVotingItem item;
@@ -143,11 +143,8 @@ TEST_F(VoteTaps, UnofficialVotesAlwaysOpenAsWebAddresses) {
         {"number-like link", {.name = q("Poll"), .link = q("5757")}, {}},
         {"absent link", {.name = q("Poll"), .link = std::nullopt}, {}},
     };
-    for (const Case& c : cases) {
-        opener->clear();
-        openUnofficialVote(c.item, viewModel);
-        EXPECT_EQ(opener->opened(), c.opened) << c.label;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(openedBy(c.item, openUnofficialVote), c.opened) << c.label;
 }
 
 // ---- screen arguments -----------------------------------------------------------------

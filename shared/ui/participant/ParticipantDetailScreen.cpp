@@ -1,12 +1,12 @@
-#include "ui/participant/ParticipantDetailScreen.h"
+#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 #include <QDebug>
 
 #include <exception>
 #include <new>
 
-#include "model/Json.h"
-#include "model/QmlRecords.h"
+#include "shared/model/Json.h"
+#include "shared/model/QmlRecords.h"
 
 namespace ui::participant {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "model/Records.h"
-#include "network/QuRepository.h"
+#include "shared/model/Records.h"
+#include "shared/network/QuRepository.h"
 #include "platform/navigator/Navigator.h"
-#include "ui/native/LinkLauncher.h"
+#include "shared/ui/native/LinkLauncher.h"
 
 namespace ui::participant {
 

@@ -83,10 +83,11 @@ Item {
                     objectName: "backButton"
                     x: Dimens.space
                     y: Dimens.space
-                    iconName: "arrow_back"
                     iconColor: "#FFFFFF"
                     contentDescription: "Back Button"
-                    onClicked: body.screen.navigator.pop()
+                    onClicked: LocalNavigator.require().pop()
+
+                    ParticipantBackIcon { anchors.centerIn: parent }
                 }
             }
 
@@ -101,6 +102,7 @@ Item {
 
             // Official ways to vote, with the missed-call entry.
             Column {
+                id: officialSection
                 objectName: "officialSection"
                 width: column.width
                 visible: body.nominated && body.officialList !== null && body.officialList !== undefined
@@ -110,9 +112,9 @@ Item {
                 VotingSurface {
                     objectName: "officialSurface"
                     OfficialVotingCard {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         screen: body.screen
-                        votes: parent.parent.visible ? body.screen.officialVotes(body.participant, body.votingOption) : []
+                        votes: officialSection.visible ? body.screen.officialVotes(body.participant, body.votingOption) : []
                     }
                 }
             }
@@ -127,7 +129,7 @@ Item {
                 VotingSurface {
                     objectName: "unofficialSurface"
                     UnofficialVotingCard {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         screen: body.screen
                         votes: body.unofficialList || []
                     }
@@ -145,7 +147,7 @@ Item {
                     model: body.history || []
                     VotingSurface {
                         objectName: "historySurface"
-                        HistoryCard { width: parent.width; historyItem: modelData }
+                        HistoryCard { width: parent ? parent.width : 0; historyItem: modelData }
                     }
                 }
             }
@@ -159,12 +161,13 @@ Item {
         fontWeight: Font.ExtraBold
     }
 
-    // A surface inset by 16 dp, its shadow and clip from QuShadow.
+    // A surface inset by 16 dp on every side, with the card shadow and its rounded clip.
     component VotingSurface: Item {
         id: voting
-        default property alias cardContent: surface.data
+        default property Item card: null
         width: parent ? parent.width : 0
         height: shadow.height + 2 * Dimens.doubleSpace
+        onCardChanged: if (card) card.parent = surface
 
         QuShadow {
             id: shadow
@@ -175,33 +178,44 @@ Item {
             MSurface {
                 id: surface
                 width: shadow.width
-                height: childrenRect.height
+                height: voting.card ? voting.card.height : 0
             }
         }
     }
 
+    // The back button's icon: white, over any picture.
+    component ParticipantBackIcon: MIcon {
+        name: "arrow_back"
+        color: "#FFFFFF"
+        contentDescription: "Back Button"
+    }
+
     component OfficialVotingCard: Column {
+        id: officialCard
         property var screen
         property var votes: []
         Repeater {
-            model: parent.votes
+            model: officialCard.votes
             VoteOptionRow {
                 required property var modelData
+                width: officialCard.width
                 title: modelData.name !== null ? modelData.name : ""
-                onTapped: parent.screen.openOfficialVote(modelData)
+                onTapped: officialCard.screen.openOfficialVote(modelData)
             }
         }
     }
 
     component UnofficialVotingCard: Column {
+        id: unofficialCard
         property var screen
         property var votes: []
         Repeater {
-            model: parent.votes
+            model: unofficialCard.votes
             VoteOptionRow {
                 required property var modelData
+                width: unofficialCard.width
                 title: modelData.name !== null ? modelData.name : ""
-                onTapped: parent.screen.openUnofficialVote(modelData)
+                onTapped: unofficialCard.screen.openUnofficialVote(modelData)
             }
         }
     }
@@ -212,7 +226,6 @@ Item {
         property string title
         signal tapped()
         objectName: "voteRow"
-        width: parent ? parent.width : 0
         height: Math.max(rowTitle.height, chevron.height) + 2 * Dimens.doubleSpace
         color: "transparent"
         clickable: true
