@@ -7,7 +7,6 @@
 // include: detail
 
 // include: participant
-#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 namespace di {
 
@@ -24,10 +23,6 @@ std::shared_ptr<const Module> viewModel() {
         // detail
 
         // participant
-        m->factory<ui::participant::ParticipantDetailViewModel>([](Container& c) {
-            return std::make_shared<ui::participant::ParticipantDetailViewModel>(c.get<network::QuRepository>(),
-                                                                                 c.get<ui::native::LinkLauncher>());
-        });
 
         return std::shared_ptr<const Module>(std::move(m));
     }();

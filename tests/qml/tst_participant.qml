@@ -34,8 +34,15 @@ Item {
             compare(component.status, Component.Ready, component.errorString())
             const content = createTemporaryObject(component, window, { screen: fixture.screen })
             verify(content)
-            waitForRendering(content)
+            settle(content)
             return content
+        }
+
+        // Waits until every positioner under `root` has laid out its children.
+        function settle(root) {
+            waitForRendering(root)
+            for (let pass = 0; pass < 3; ++pass)
+                descendants(root).forEach(i => { if (isPolishScheduled(i)) waitForItemPolished(i) })
         }
 
         // Every item under `item` (Flickable content and Repeater delegates included).
@@ -131,6 +138,7 @@ Item {
             const content = open({ name: "Hallie", full_image: "file://" + catalogueDir + "/images/full/s1-idris.png" }, {})
             const picture = one(content, "fullImage")
             tryCompare(picture, "status", Image.Ready)
+            settle(content)
             compare(picture.width, window.width)
             fuzzyCompare(picture.height, window.width * picture.image.implicitHeight / picture.image.implicitWidth, 0.5)
             const header = one(content, "header")

@@ -1,6 +1,7 @@
 #include "tst_participant_support.h"
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 #include <QtQml/qqml.h>
 
 #include "shared/ui/native/LinkLauncher.h"
@@ -37,6 +38,8 @@ ParticipantFixture::ParticipantFixture(const QString& query, const QString& strV
     auto* screen = new ui::participant::ParticipantDetailScreen(query, strVotingOption);
     navigator_->push(screen);
     screen_ = screen;
+    // The fixture owns its navigator; QML must never collect it.
+    QQmlEngine::setObjectOwnership(navigator_.get(), QQmlEngine::CppOwnership);
 }
 
 ParticipantFixture::~ParticipantFixture() = default;
@@ -45,15 +48,11 @@ QObject* ParticipantFixtures::create(const QString& query, const QString& strVot
     return new ParticipantFixture(query, strVotingOption, this);
 }
 
-namespace {
-void registerTypes() {
-    qmlRegisterSingletonType<ParticipantFixtures>("VelmorinTest.Participant", 1, 0, "ParticipantFixtures",
-                                                  [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                                      return new ParticipantFixtures;
-                                                  });
-}
-}  // namespace
-
 }  // namespace participant_test
 
-Q_COREAPP_STARTUP_FUNCTION(participant_test::registerTypes)
+static void registerParticipantFixtures() {
+    qmlRegisterSingletonType<participant_test::ParticipantFixtures>(
+        "VelmorinTest.Participant", 1, 0, "ParticipantFixtures",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new participant_test::ParticipantFixtures; });
+}
+Q_COREAPP_STARTUP_FUNCTION(registerParticipantFixtures)

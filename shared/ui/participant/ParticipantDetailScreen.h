@@ -13,9 +13,12 @@
 #include <optional>
 
 #include "shared/model/Records.h"
-#include "shared/network/QuRepository.h"
 #include "platform/navigator/Navigator.h"
 #include "shared/ui/native/LinkLauncher.h"
+
+namespace network {
+class QuRepository;
+}
 
 namespace ui::participant {
 
