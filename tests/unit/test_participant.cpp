@@ -6,6 +6,8 @@
 #include <string>
 
 #include "RecordingOpener.h"
+#include "shared/di/NetworkModule.h"
+#include "shared/di/ViewModelModule.h"
 #include "shared/model/Json.h"
 #include "shared/model/Records.h"
 #include "shared/ui/native/LinkLauncher.h"
@@ -191,4 +193,15 @@ TEST(ScreenArgumentsTest, UndecodableArgumentsLeaveTheRecordsEmpty) {
     for (const Case& c : cases) {
         EXPECT_EQ(decodeScreenArguments(c.query, c.votes), c.expected) << c.label;
     }
+}
+
+// ---- wiring ---------------------------------------------------------------------------
+
+TEST(ParticipantWiring, EachLookupMakesANewModelOverTheSharedLinkLauncher) {
+    platform::inject::Container container({di::httpClientModule(), di::repositoryModule(), di::viewModel()});
+    const auto first = container.get<ParticipantDetailViewModel>();
+    const auto second = container.get<ParticipantDetailViewModel>();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->linkLauncher, container.get<ui::native::LinkLauncher>());
+    EXPECT_EQ(second->linkLauncher, first->linkLauncher);
 }
