@@ -247,8 +247,10 @@ Item {
             waitForRendering(content)
             // Loading: the progress dialog and nothing else.
             compare(findCards(content, "showCard", []).length, 0)
-            const dialog = findChild(content, "quProgressIndicator")
-            if (dialog) verify(dialog.visible)
+            const progress = findChild(content, "homeProgress")
+            verify(progress.item)
+            verify(progress.item.dialog.visible)
+            verify(progress.item.dialog.modal)
 
             screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
             screen.model.state = "Success"
@@ -256,8 +258,11 @@ Item {
             compare(findCards(content, "showCard", []).length, 2)
             compare(findCards(content, "reviewerCard", []).length, 1)
 
+            verify(!progress.item)
+
             screen.model.state = "Error"
             waitForRendering(content)
+            verify(!progress.item)
             compare(findCards(content, "showCard", []).length, 0)
             compare(findCards(content, "reviewerCard", []).length, 0)
         }

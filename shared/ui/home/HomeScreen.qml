@@ -81,6 +81,7 @@ Item {
 
         Loader {
             id: progress
+            objectName: "homeProgress"
             active: homeBody.screenState === "Loading"
             sourceComponent: QuProgressIndicator {}
         }
@@ -172,7 +173,6 @@ Item {
             y: Dimens.space
             width: card.width
             height: surface.height
-            radius: Dimens.space
 
             MSurface {
                 id: surface
