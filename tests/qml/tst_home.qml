@@ -47,8 +47,8 @@ Item {
             }
             property var shows: []
             property var reviewers: []
-            function openShowDetail(show) { shows.push(show) }
-            function openReviewerChannel(reviewer) { reviewers.push(reviewer) }
+            function openShowDetail(show) { shows = shows.concat([show]) }
+            function openReviewerChannel(reviewer) { reviewers = reviewers.concat([reviewer]) }
         }
     }
 
@@ -57,19 +57,27 @@ Item {
         when: windowShown
 
         readonly property var season: ({
-            endDate: null, host: "Host One", logo: "http://127.0.0.1:1/none.png", moreInfo: "http://127.0.0.1:1/s1.json",
+            endDate: null, host: "Host One", logo: "file://" + catalogueDir + "/images/logos/season-2.png", moreInfo: "http://127.0.0.1:1/s1.json",
             id: "s1", title: "Season One", startDate: "2024-01-01"
         })
         readonly property var bareShow: ({
             endDate: null, host: null, logo: null, moreInfo: null, id: null, title: null, startDate: null
         })
         readonly property var reviewer: ({
-            channelName: "Channel", image: "http://127.0.0.1:1/r.png", url: "https://example.org/c", description: "About"
+            channelName: "Channel", image: "file://" + catalogueDir + "/images/contestants/s1-corvin.png", url: "https://example.org/c", description: "About"
         })
 
         function utcDate(offsetDays) {
             const d = new Date(Date.now() + offsetDays * 86400000)
             return d.toISOString().slice(0, 10)
+        }
+
+        function named(column, names) {
+            const out = []
+            for (let i = 0; i < column.children.length; ++i) {
+                if (names.indexOf(column.children[i].objectName) >= 0) out.push(column.children[i])
+            }
+            return out
         }
 
         // The named children of a column, in layout order, with their place.
@@ -123,13 +131,13 @@ Item {
             const render = createTemporaryObject(renderComponent, root,
                                                  { showList: { shows: [season], reviewers: [reviewer] } })
             waitForRendering(render)
-            const titles = render.children.filter(c => c.objectName === "showsTitle" || c.objectName === "reviewersTitle")
+            const titles = named(render, ["showsTitle", "reviewersTitle"])
             compare(titles.map(t => t.text), ["Velmorin Shows", "Youtube Reviewers"])
             for (const t of titles) {
                 compare(t.font.weight, Font.ExtraBold)
                 compare(t.font.pixelSize, MaterialTheme.typography.titleLarge.pixelSize)
             }
-            const cards = render.children.filter(c => c.objectName === "showCard" || c.objectName === "reviewerCard")
+            const cards = named(render, ["showCard", "reviewerCard"])
             compare(cards.length, 2)
             for (const card of cards) {
                 const surface = card.surface
@@ -274,6 +282,9 @@ Item {
             const content = createTemporaryObject(contentComponent, root, { screen: screen })
             waitForRendering(content)
             const shows = findCards(content, "showCard", [])
+            // The window's first pointer event after the content is made settles its hover state.
+            mouseMove(content, 1, 1)
+            wait(0)
             mouseClick(shows[1].surface)
             compare(screen.shows.length, 1)
             compare(screen.shows[0].title, null)

@@ -40,8 +40,8 @@ public:
         scripts_.push_back(std::move(script));
     }
     static Script emitting(std::vector<Res> values) {
-        return [values](const Emitter& emit) {
-            for (const Res& v : values) emit(v);
+        return [values](const Emitter& send) {
+            for (const Res& v : values) send(v);
         };
     }
     platform::runtime::Flow<Res> fetchShows() const override {
@@ -53,8 +53,8 @@ public:
                 scripts_.pop_front();
             }
         }
-        return platform::runtime::Flow<Res>([script](const Emitter& emit) {
-            if (script) script(emit);
+        return platform::runtime::Flow<Res>([script](const Emitter& send) {
+            if (script) script(send);
         });
     }
 
@@ -294,16 +294,16 @@ TEST_F(HomeModelTest, OverlappingFetchesEndOnTheLatestWorkingState) {
         }
         cv.notify_all();
     };
-    repository->add([&](const Emitter& emit) {  // first fetch: slow, fails last
-        emit(Res::Companion::loading());
+    repository->add([&](const Emitter& send) {  // first fetch: slow, fails last
+        send(Res::Companion::loading());
         advance();  // 1
         waitFor(2);
-        emit(Res::Companion::error({}, kFailure));
+        send(Res::Companion::error({}, kFailure));
     });
-    repository->add([&](const Emitter& emit) {  // second fetch: succeeds in between
+    repository->add([&](const Emitter& send) {  // second fetch: succeeds in between
         waitFor(1);
-        emit(Res::Companion::loading());
-        emit(Res::Companion::success(indexB()));
+        send(Res::Companion::loading());
+        send(Res::Companion::success(indexB()));
         advance();  // 2
     });
     model->fetchShows();
@@ -327,10 +327,10 @@ TEST_F(HomeModelTest, ConcurrentFetchesPublishTheStateOfTheLastUpdate) {
             const int r = static_cast<int>(random() % 3);
             if (r == 0) values.push_back(Res::Companion::success(i % 2 ? indexA() : indexB()));
             if (r == 1) values.push_back(Res::Companion::error({}, kFailure));
-            repo->add([values, &ready](const Emitter& emit) {
+            repo->add([values, &ready](const Emitter& send) {
                 ready.fetch_add(1);
                 while (ready.load() < kFetches) std::this_thread::yield();
-                for (const Res& v : values) emit(v);
+                for (const Res& v : values) send(v);
             });
         }
         for (int i = 0; i < kFetches; ++i) m.fetchShows();
@@ -343,15 +343,15 @@ TEST_F(HomeModelTest, DisposalStopsAFetchUnderWay) {
     std::mutex m;
     std::condition_variable cv;
     bool loaded = false;
-    repository->add([&](const Emitter& emit) {
-        emit(Res::Companion::loading());
+    repository->add([&](const Emitter& send) {
+        send(Res::Companion::loading());
         {
             std::lock_guard lock(m);
             loaded = true;
         }
         cv.notify_all();
         while (!platform::runtime::currentJob()->isCancelled()) std::this_thread::yield();
-        emit(Res::Companion::success(indexA()));  // refused: the collection was cancelled
+        send(Res::Companion::success(indexA()));  // refused: the collection was cancelled
     });
     model->fetchShows();
     {

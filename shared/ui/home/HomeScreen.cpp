@@ -54,7 +54,7 @@ int32_t HomeState::hashCode() const {
 }
 
 QString HomeState::toString() const {
-    return QStringLiteral("HomeState(isLoading=") + (isLoading ? u"true" : u"false") +
+    return QStringLiteral("HomeState(isLoading=") + (isLoading ? QStringLiteral("true") : QStringLiteral("false")) +
            QStringLiteral(", quError=") + nullOr(quError) + QStringLiteral(", showList=") +
            nullOr(showList) + u')';
 }
@@ -109,6 +109,10 @@ HomeScreenState deriveScreenState(const HomeState& state) {
 
 // HomeScreenModel --------------------------------------------------------------
 
+// GCC 12 reports the inactive alternatives of the initial Loading state as
+// maybe-uninitialized when it inlines the variant's move; they are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 HomeScreenModel::HomeScreenModel(std::shared_ptr<network::QuRepository> quRepository,
                                  std::shared_ptr<ui::native::LinkLauncher> launcher)
     : linkLauncher(std::move(launcher)),
@@ -119,6 +123,7 @@ HomeScreenModel::HomeScreenModel(std::shared_ptr<network::QuRepository> quReposi
         QMetaObject::invokeMethod(this, &HomeScreenModel::present, Qt::QueuedConnection);
     });
 }
+#pragma GCC diagnostic pop
 
 HomeScreenModel::~HomeScreenModel() {
     // The scope belongs to the base class, which outlives our members: stop the

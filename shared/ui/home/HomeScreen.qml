@@ -49,6 +49,7 @@ Item {
         // the bar's full height plus the body's own padding.
         Flickable {
             id: flick
+            objectName: "homeFlickable"
             anchors.fill: parent
             anchors.leftMargin: Dimens.doubleSpace
             anchors.rightMargin: Dimens.doubleSpace
