@@ -8,6 +8,8 @@
 // include: detail
 
 // include: participant
+#include "shared/network/QuRepository.h"
+#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 namespace di {
 
@@ -27,6 +29,10 @@ std::shared_ptr<const Module> viewModel() {
         // detail
 
         // participant
+        m->factory<ui::participant::ParticipantDetailViewModel>([](Container& c) {
+            return std::make_shared<ui::participant::ParticipantDetailViewModel>(c.get<network::QuRepository>(),
+                                                                                 c.get<ui::native::LinkLauncher>());
+        });
 
         return std::shared_ptr<const Module>(std::move(m));
     }();
