@@ -3,6 +3,7 @@
 #include "shared/ui/native/LinkLauncher.h"
 
 // include: home
+#include "shared/ui/home/HomeScreen.h"
 
 // include: detail
 
@@ -21,6 +22,9 @@ std::shared_ptr<const Module> viewModel() {
         m->single<ui::native::LinkLauncher>([](Container&) { return std::make_shared<ui::native::LinkLauncher>(); });
 
         // home
+        m->factory<ui::home::HomeScreenModel>([](Container& c) {
+            return std::make_shared<ui::home::HomeScreenModel>(c.get<network::QuRepository>(), c.get<ui::native::LinkLauncher>());
+        });
 
         // detail
 
