@@ -75,6 +75,7 @@ private:
 
     std::unordered_map<std::type_index, Module::Definition> defs_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
+    std::vector<std::type_index> building_;
     std::recursive_mutex mutex_;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace platform::runtime {
 
@@ -27,22 +28,32 @@ public:
     bool isCancelled() const;
     bool isCompleted() const;
     // Idempotent. Runs the registered cancel callbacks once, on the calling thread.
+    // A job cancelled before its task started is completed at once: its task never runs.
     void cancel();
     // Runs cb when the job is cancelled (at once if it already is). Returns an id
     // for removeOnCancel. Callbacks must be quick and must not block.
     int onCancel(std::function<void()> cb);
+    // Unregisters a callback. When another thread is running that very callback,
+    // waits for it to return, so that whatever it refers to may be released afterwards.
     void removeOnCancel(int id);
-    // Blocks until the task has finished.
+    // Blocks until the task has finished (or was cancelled before it started).
     void join();
+    // Marks the task as started; false (and nothing changes) when the job was
+    // already cancelled, in which case the task must not run.
+    bool tryStart();
     void markCompleted();
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable done_;
+    std::condition_variable changed_;
     bool cancelled_ = false;
+    bool started_ = false;
     bool completed_ = false;
     int nextId_ = 0;
     std::map<int, std::function<void()>> callbacks_;
+    // The callback that cancel() is running right now (-1: none) and on which thread.
+    int runningCallback_ = -1;
+    std::thread::id cancellingThread_;
 };
 
 // The job of the task running on this thread, or nullptr outside of any task.

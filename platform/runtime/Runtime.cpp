@@ -27,14 +27,39 @@ bool Job::isCompleted() const {
 }
 
 void Job::cancel() {
-    std::map<int, std::function<void()>> callbacks;
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_) return;
-        cancelled_ = true;
-        callbacks.swap(callbacks_);
+    std::unique_lock lock(mutex_);
+    if (cancelled_) return;
+    cancelled_ = true;
+    if (!started_ && !completed_) {
+        // Nothing ran and nothing will: whoever joins must not wait for a task
+        // that sits in a queue (or in an event loop that no longer turns).
+        completed_ = true;
+        callbacks_.clear();
+        changed_.notify_all();
+        return;
     }
-    for (auto& [id, cb] : callbacks) cb();
+    cancellingThread_ = std::this_thread::get_id();
+    // Callbacks run one at a time with the lock released; removeOnCancel() from another
+    // thread waits while its callback is running.
+    struct Reset {
+        std::unique_lock<std::mutex>& lock;
+        Job& job;
+        ~Reset() {
+            if (!lock.owns_lock()) lock.lock();
+            job.runningCallback_ = -1;
+            job.cancellingThread_ = {};
+            job.changed_.notify_all();
+        }
+    } reset{lock, *this};
+    while (!callbacks_.empty()) {
+        auto node = callbacks_.extract(callbacks_.begin());
+        runningCallback_ = node.key();
+        lock.unlock();
+        node.mapped()();
+        lock.lock();
+        runningCallback_ = -1;
+        changed_.notify_all();
+    }
 }
 
 int Job::onCancel(std::function<void()> cb) {
@@ -51,22 +76,29 @@ int Job::onCancel(std::function<void()> cb) {
 }
 
 void Job::removeOnCancel(int id) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     callbacks_.erase(id);
+    if (cancellingThread_ == std::this_thread::get_id()) return;  // called from a callback
+    changed_.wait(lock, [&] { return runningCallback_ != id || id < 0; });
 }
 
 void Job::join() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return completed_; });
+    changed_.wait(lock, [this] { return completed_; });
+}
+
+bool Job::tryStart() {
+    std::lock_guard lock(mutex_);
+    if (cancelled_ || completed_) return false;
+    started_ = true;
+    return true;
 }
 
 void Job::markCompleted() {
-    {
-        std::lock_guard lock(mutex_);
-        completed_ = true;
-        callbacks_.clear();
-    }
-    done_.notify_all();
+    std::lock_guard lock(mutex_);
+    completed_ = true;
+    callbacks_.clear();
+    changed_.notify_all();
 }
 
 Job* currentJob() noexcept { return tlsCurrentJob; }
@@ -155,28 +187,34 @@ CoroutineScope::~CoroutineScope() {
 
 std::shared_ptr<Job> CoroutineScope::launch(Dispatcher& dispatcher, std::function<void()> task) {
     auto job = std::make_shared<Job>();
+    bool cancelled = false;
     {
         std::lock_guard lock(mutex_);
         // Forget finished jobs so that a long-lived scope does not grow.
         std::erase_if(jobs_, [](const std::shared_ptr<Job>& j) { return j->isCompleted(); });
-        jobs_.push_back(job);
-        if (cancelled_) job->cancel();
+        cancelled = cancelled_;
+        if (!cancelled) jobs_.push_back(job);
+    }
+    if (cancelled) {
+        job->cancel();  // completes it: the task never runs
+        return job;
     }
     dispatcher.dispatch([job, task = std::move(task)] {
-        if (!job->isCancelled()) {
-            CurrentJobGuard guard(job.get());
-            try {
-                task();
-            } catch (const CancellationException&) {
-                // A cancelled task just ends.
-            } catch (const std::bad_alloc&) {
-                job->markCompleted();
-                throw;
-            } catch (const std::exception& e) {
-                qWarning("Uncaught exception in a task: %s", e.what());
-            }
+        if (!job->tryStart()) return;  // cancelled while queued: already completed
+        struct Complete {
+            Job& job;
+            ~Complete() { job.markCompleted(); }
+        } complete{*job};
+        CurrentJobGuard guard(job.get());
+        try {
+            task();
+        } catch (const CancellationException&) {
+            // A cancelled task just ends.
+        } catch (const std::bad_alloc&) {
+            throw;  // fatal: never swallowed
+        } catch (const std::exception& e) {
+            qWarning("Uncaught exception in a task: %s", e.what());
         }
-        job->markCompleted();
     });
     return job;
 }
@@ -197,12 +235,18 @@ bool CoroutineScope::isActive() const {
 }
 
 void CoroutineScope::join() {
-    std::vector<std::shared_ptr<Job>> jobs;
-    {
-        std::lock_guard lock(mutex_);
-        jobs = jobs_;
+    // A task that joins its own scope must not wait for itself.
+    Job* self = currentJob();
+    for (;;) {
+        std::vector<std::shared_ptr<Job>> pending;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& j : jobs_)
+                if (j.get() != self && !j->isCompleted()) pending.push_back(j);
+        }
+        if (pending.empty()) return;
+        for (auto& j : pending) j->join();
     }
-    for (auto& j : jobs) j->join();
 }
 
 }  // namespace platform::runtime

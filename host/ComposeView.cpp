@@ -1,0 +1,6 @@
+#include "ComposeView.h"
+
+ViewController& ComposeView::viewController() {
+    if (!controller_) controller_ = MainViewController();
+    return *controller_;
+}

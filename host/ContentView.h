@@ -1,0 +1,20 @@
+#pragma once
+// The one window: a phone-like portrait window, resizable, whose content follows its size.
+#include <QQuickWindow>
+
+#include <memory>
+
+#include "ComposeView.h"
+
+class ContentView {
+public:
+    ContentView();
+    ~ContentView();
+    QQuickWindow& window() { return *window_; }
+    ComposeView& composeView() { return compose_; }
+    void show();
+
+private:
+    std::unique_ptr<QQuickWindow> window_;
+    ComposeView compose_;
+};

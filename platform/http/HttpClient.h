@@ -1,0 +1,37 @@
+#pragma once
+// An HTTP client with one content converter: every response body is handed to the
+// converter, whatever content type or status the server declares.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/http/HttpEngine.h"
+
+namespace platform::http {
+
+// Converter: any type with `template <class T> T decodeFromString(std::string_view) const`.
+template <class Converter>
+class HttpClient {
+public:
+    explicit HttpClient(std::shared_ptr<const HttpEngine> engine, Converter converter = {})
+        : engine_(std::move(engine)), converter_(std::move(converter)) {}
+
+    // GET `url` and decode its body as T (the converter's exceptions pass through).
+    template <class T>
+    T get(const std::string& url) const {
+        const HttpResponse response = engine_->get(url);
+        return converter_.template decodeFromString<T>(std::string_view(response.body));
+    }
+
+    HttpResponse getRaw(const std::string& url) const { return engine_->get(url); }
+
+    const HttpEngine& engine() const { return *engine_; }
+    const Converter& converter() const { return converter_; }
+
+private:
+    std::shared_ptr<const HttpEngine> engine_;
+    Converter converter_;
+};
+
+}  // namespace platform::http

@@ -1,0 +1,58 @@
+#pragma once
+// A blocking HTTP GET over libcurl: one engine serves any number of threads at once.
+#include <chrono>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace platform::http {
+
+// Limits of the transport. The defaults follow what a platform HTTP session allows.
+struct EngineSettings {
+    // Time to establish the connection (name lookup and TLS included).
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(300);
+    // The whole transfer, redirects included.
+    std::chrono::milliseconds transferTimeout = std::chrono::hours(24 * 7);
+    // A transfer that receives nothing for this long fails; so does one whose speed
+    // stays below one byte a second for this long (rounded up to whole seconds).
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(60);
+    // Redirects followed before the request fails.
+    long maxRedirects = 16;
+    // Largest body accepted; a longer one fails the request instead of filling memory.
+    std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string body;
+    std::string contentType;  // as declared by the server, possibly empty
+    std::string effectiveUrl; // after redirects
+};
+
+// A failed transfer (no connection, malformed address, time-out, body too large, ...).
+// The message is the transport's own description of what went wrong.
+class HttpException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HttpEngine {
+public:
+    explicit HttpEngine(EngineSettings settings = {});
+    HttpEngine(const HttpEngine&) = delete;
+    HttpEngine& operator=(const HttpEngine&) = delete;
+
+    const EngineSettings& settings() const { return settings_; }
+
+    // A plain GET: no headers, no body, no query of our own. Redirects are followed
+    // (http and https only) and TLS peers are verified. Every status is a response:
+    // only a failed transfer throws HttpException. When the calling task's job
+    // (platform::runtime::currentJob()) is cancelled, the transfer is abandoned
+    // promptly and platform::runtime::CancellationException is thrown.
+    HttpResponse get(const std::string& url) const;
+
+private:
+    EngineSettings settings_;
+};
+
+}  // namespace platform::http

@@ -1,0 +1,50 @@
+#include "platform/opener/Opener.h"
+
+#include <QProcess>
+
+namespace platform::opener {
+
+namespace {
+constexpr int kQueryTimeoutMs = 5000;
+}
+
+bool isAllowedScheme(const QString& scheme) {
+    return scheme == u"http" || scheme == u"https" || scheme == u"tel";
+}
+
+std::optional<QUrl> Opener::parse(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
+    return url;
+}
+
+QString XdgOpener::defaultHandler(const QString& scheme) {
+    // The scheme comes from a parsed address: letters, digits, "+", "-" and ".".
+    QProcess query;
+    query.setProcessChannelMode(QProcess::SeparateChannels);
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForStarted(kQueryTimeoutMs)) return {};
+    if (!query.waitForFinished(kQueryTimeoutMs)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return {};
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+bool XdgOpener::canOpen(const QUrl& url) {
+    if (!url.isValid() || !isAllowedScheme(url.scheme())) return false;
+    return !defaultHandler(url.scheme()).isEmpty();
+}
+
+void XdgOpener::open(const QUrl& url) {
+    if (!url.isValid() || !isAllowedScheme(url.scheme())) return;
+    // One argument, no shell: the address cannot be read as options or commands.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+}
+
+}  // namespace platform::opener

@@ -1,0 +1,32 @@
+#include "shared/di/ViewModelModule.h"
+
+#include "shared/ui/native/LinkLauncher.h"
+
+// include: home
+
+// include: detail
+
+// include: participant
+
+namespace di {
+
+using platform::inject::Container;
+using platform::inject::Module;
+
+std::shared_ptr<const Module> viewModel() {
+    static const std::shared_ptr<const Module> module = [] {
+        auto m = std::make_shared<Module>();
+        m->single<ui::native::LinkLauncher>([](Container&) { return std::make_shared<ui::native::LinkLauncher>(); });
+
+        // home
+
+        // detail
+
+        // participant
+
+        return std::shared_ptr<const Module>(std::move(m));
+    }();
+    return module;
+}
+
+}  // namespace di

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Velmorin
+
+// The loading indicator. By default a modal dialog over the window that neither a tap
+// outside nor Escape closes; it is shown for as long as this item exists and is visible.
+// With `showDialog: false` the progress box is drawn in place instead.
+Item {
+    id: root
+    property bool showDialog: true
+    readonly property alias dialog: dialog
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+
+    QuProgressBar {
+        visible: !root.showDialog
+    }
+
+    Dialog {
+        id: dialog
+        objectName: "progressDialog"
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        closePolicy: Popup.NoAutoClose
+        visible: root.showDialog && root.visible
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
+        header: null
+        footer: null
+        background: Item {}
+        enter: null
+        exit: null
+        contentItem: QuProgressBar {}
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+        // A dismiss request does nothing: the dialog closes only when the caller stops showing it.
+        onRejected: if (root.showDialog && root.visible) open()
+    }
+}

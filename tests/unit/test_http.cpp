@@ -1,0 +1,291 @@
+// The libcurl engine against loopback servers: statuses, redirects, limits, cancellation.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/HttpEngine.h"
+#include "platform/runtime/CoroutineScope.h"
+
+using platform::http::EngineSettings;
+using platform::http::HttpEngine;
+using platform::http::HttpException;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A port on 127.0.0.1 that nothing listens on.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Sends `head` at once, then nothing until the server stops.
+void stallAfter(httplib::Response& res, LoopbackServer& self, std::string head) {
+    res.set_chunked_content_provider("application/json",
+                                     [&self, head](size_t offset, httplib::DataSink& sink) {
+                                         if (offset == 0) sink.write(head.data(), head.size());
+                                         self.sleepUnlessStopped(30s);
+                                         return false;
+                                     });
+}
+
+}  // namespace
+
+struct StatusCase {
+    int status;
+    const char* contentType;
+    const char* body;
+};
+
+class HttpStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(HttpStatus, EveryStatusIsAnAnswerWithItsBody) {
+    const StatusCase c = GetParam();
+    LoopbackServer server([&](httplib::Server& s) {
+        s.Get("/f", [&](const httplib::Request&, httplib::Response& res) {
+            res.status = c.status;
+            res.set_content(c.body, c.contentType);
+        });
+    });
+    const auto response = HttpEngine().get(server.url("/f"));
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body, c.body);
+    EXPECT_EQ(response.contentType, c.contentType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatus,
+                         ::testing::Values(StatusCase{200, "application/json", R"({"a":1})"},
+                                           StatusCase{404, "text/plain", "Not Found"},
+                                           StatusCase{500, "text/html", "<h1>oops</h1>"},
+                                           StatusCase{204, "text/plain", ""}));
+
+TEST(Http, SendsAPlainGetWithoutHeadersOrQueryOfItsOwn) {
+    httplib::Headers headers;
+    std::string query = "unset";
+    LoopbackServer server([&](httplib::Server& s) {
+        s.Get("/f", [&](const httplib::Request& req, httplib::Response& res) {
+            headers = req.headers;
+            query = req.target;
+            res.set_content("ok", "text/plain");
+        });
+    });
+    HttpEngine().get(server.url("/f"));
+    EXPECT_EQ(query, "/f");
+    for (const auto& [name, value] : headers) {
+        // Only what any HTTP/1.1 GET carries (cpp-httplib adds the peer's address fields).
+        EXPECT_TRUE(name == "Host" || name == "Accept" || name == "REMOTE_ADDR" || name == "REMOTE_PORT" ||
+                    name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+            << name << ": " << value;
+    }
+}
+
+TEST(Http, FollowsRedirects) {
+    LoopbackServer server([](httplib::Server& s) {
+        s.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop", 301); });
+        s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new", 302); });
+        s.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("moved here", "text/plain");
+        });
+    });
+    const auto response = HttpEngine().get(server.url("/old"));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "moved here");
+    EXPECT_EQ(response.effectiveUrl, server.url("/new"));
+}
+
+TEST(Http, RedirectLoopEndsAtTheBound) {
+    LoopbackServer server([](httplib::Server& s) {
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    });
+    EngineSettings settings;
+    settings.maxRedirects = 3;
+    try {
+        HttpEngine(settings).get(server.url("/loop"));
+        FAIL() << "a redirect loop must fail";
+    } catch (const HttpException& e) {
+        EXPECT_NE(std::string(e.what()).find("edirect"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(server.requestsServed(), 4);  // the first request and three redirects
+}
+
+TEST(Http, DefaultsStandInForThePlatformSession) {
+    const EngineSettings d;
+    EXPECT_EQ(d.connectTimeout, 300s);
+    EXPECT_EQ(d.transferTimeout, std::chrono::hours(24 * 7));
+    EXPECT_EQ(d.idleTimeout, 60s);
+    EXPECT_EQ(d.maxRedirects, 16);
+    EXPECT_EQ(d.maxBodyBytes, 32u * 1024 * 1024);
+}
+
+// Addresses that must fail as a transfer error, never reach anything but http(s).
+class HttpRefused : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HttpRefused, FailsWithTheTransportsMessage) {
+    std::string url = GetParam();
+    LoopbackServer server([](httplib::Server& s) {
+        s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/file");
+        });
+        s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+    });
+    if (url.rfind("/", 0) == 0) url = server.url(url);
+    if (url == "closed") url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/json/shows.json";
+    try {
+        HttpEngine().get(url);
+        FAIL() << url << " must fail";
+    } catch (const HttpException& e) {
+        EXPECT_STRNE(e.what(), "") << url;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HttpRefused,
+                         ::testing::Values("closed", "", "not an address", "file:///etc/hostname",
+                                           "ftp://127.0.0.1/", "/to-ftp", "/to-file"));
+
+TEST(Http, StalledTransferFailsAfterTheIdleLimit) {
+    LoopbackServer server([](httplib::Server& s, LoopbackServer& self) {
+        s.Get("/stall", [&self](const httplib::Request&, httplib::Response& res) {
+            stallAfter(res, self, R"({"shows":[)");
+        });
+    });
+    EngineSettings settings;
+    settings.idleTimeout = 1s;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_THROW(HttpEngine(settings).get(server.url("/stall")), HttpException);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 5s);
+}
+
+TEST(Http, BodyLargerThanTheCapFails) {
+    const std::string big(5000, 'x');
+    LoopbackServer server([&](httplib::Server& s) {
+        s.Get("/sized", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(big, "application/json");  // announces its length
+        });
+        s.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [&](size_t offset, httplib::DataSink& sink) {
+                if (offset >= big.size()) {
+                    sink.done();
+                    return true;
+                }
+                sink.write(big.data() + offset, 500);
+                return true;
+            });
+        });
+    });
+    EngineSettings settings;
+    settings.maxBodyBytes = 1000;
+    for (const char* path : {"/sized", "/chunked"}) {
+        try {
+            HttpEngine(settings).get(server.url(path));
+            ADD_FAILURE() << path << " must fail";
+        } catch (const HttpException& e) {
+            EXPECT_NE(std::string(e.what()).find("1000"), std::string::npos) << e.what();
+        }
+    }
+    settings.maxBodyBytes = big.size();
+    EXPECT_EQ(HttpEngine(settings).get(server.url("/chunked")).body, big);  // exactly the cap is fine
+}
+
+TEST(Http, CancellingTheTaskAbortsTheTransferPromptly) {
+    std::promise<void> sent;
+    std::atomic<bool> sentOnce{false};
+    LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+        s.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+                sink.write("{", 1);
+                if (!sentOnce.exchange(true)) sent.set_value();
+                self.sleepUnlessStopped(30s);
+                return false;
+            });
+        });
+    });
+    HttpEngine engine;
+    std::atomic<bool> cancelled{false};
+    std::chrono::steady_clock::time_point ended;
+    platform::runtime::CoroutineScope scope;
+    scope.launch(platform::runtime::Dispatchers::IO(), [&] {
+        try {
+            engine.get(server.url("/slow"));
+        } catch (const platform::runtime::CancellationException&) {
+            cancelled = true;
+        }
+        ended = std::chrono::steady_clock::now();
+    });
+    ASSERT_EQ(sent.get_future().wait_for(10s), std::future_status::ready);
+    std::this_thread::sleep_for(50ms);  // let the first byte arrive: the transfer is under way
+    const auto t0 = std::chrono::steady_clock::now();
+    scope.cancel();
+    scope.join();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - t0);
+    std::cerr << "[ figure ] transfer ended " << took.count() << " ms after cancel\n";
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(took, 250ms);
+}
+
+TEST(Http, OneEngineServesConcurrentRequests) {
+    LoopbackServer server([](httplib::Server& s) {
+        s.Get(R"(/echo/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("body " + req.matches[1].str(), "text/plain");
+        });
+    });
+    const HttpEngine engine;
+    std::vector<std::future<bool>> results;
+    for (int t = 0; t < 8; ++t) {
+        results.push_back(std::async(std::launch::async, [&, t] {
+            bool ok = true;
+            for (int i = 0; i < 5; ++i) {
+                const std::string id = std::to_string(t * 100 + i);
+                ok = ok && engine.get(server.url("/echo/" + id)).body == "body " + id;
+            }
+            return ok;
+        }));
+    }
+    for (auto& r : results) EXPECT_TRUE(r.get());
+}
+
+namespace {
+struct UpperCase {
+    template <class T>
+    T decodeFromString(std::string_view s) const {
+        T out(s);
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+}  // namespace
+
+TEST(HttpClient, HandsEveryBodyToItsConverter) {
+    LoopbackServer server([](httplib::Server& s) {
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("gone", "text/plain");
+        });
+    });
+    platform::http::HttpClient<UpperCase> client(std::make_shared<const HttpEngine>());
+    EXPECT_EQ(client.get<std::string>(server.url("/missing")), "GONE");
+}

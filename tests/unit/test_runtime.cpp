@@ -1,0 +1,213 @@
+// The coroutine runtime: state holders, cancellation, scopes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime/CoroutineScope.h"
+#include "platform/runtime/Flow.h"
+#include "platform/runtime/StateFlow.h"
+
+#include <QCoreApplication>
+
+using namespace platform::runtime;
+using namespace std::chrono_literals;
+
+TEST(StateFlow, EqualWritesAreIgnored) {
+    MutableStateFlow<int> state(0);
+    std::vector<int> seen;
+    state.observe([&](const int& v) { seen.push_back(v); });
+
+    state.setValue(0);
+    state.setValue(1);
+    state.setValue(1);
+    EXPECT_FALSE(state.compareAndSet(0, 5));  // stale expectation
+    EXPECT_TRUE(state.compareAndSet(1, 1));   // holds, but changes nothing
+    EXPECT_TRUE(state.compareAndSet(1, 2));
+    state.setValue(2);
+
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(state.value(), 2);
+}
+
+TEST(StateFlow, RemovedObserverIsNotCalled) {
+    MutableStateFlow<int> state(0);
+    int calls = 0;
+    const int id = state.observe([&](const int&) { ++calls; });
+    state.setValue(1);
+    state.removeObserver(id);
+    state.setValue(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(StateFlow, CompareAndSetUnderContentionLosesNoUpdate) {
+    constexpr int kThreads = 8;
+    constexpr int kIncrements = 2000;
+    MutableStateFlow<int> state(0);
+    std::mutex seenMutex;
+    std::vector<int> seen;
+    state.observe([&](const int& v) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(v);
+    });
+
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < kIncrements; ++i) {
+                for (;;) {
+                    const int current = state.value();
+                    if (state.compareAndSet(current, current + 1)) break;
+                }
+            }
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+
+    EXPECT_EQ(state.value(), kThreads * kIncrements);
+    // Every increment was observed once, in the order the writes happened.
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kThreads * kIncrements));
+    for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], static_cast<int>(i) + 1);
+}
+
+TEST(Cancellation, EmissionIntoCancelledCollectionThrows) {
+    CoroutineScope scope;
+    std::promise<void> firstValue;
+    std::atomic<int> afterCancel{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> producerSawCancellation{false};
+    std::atomic<Job*> jobInTask{nullptr};
+
+    Flow<int> ticks([&](const Flow<int>::Emitter& send) {
+        try {
+            for (int i = 0;; ++i) {
+                send(i);
+                std::this_thread::sleep_for(1ms);
+            }
+        } catch (const CancellationException&) {
+            producerSawCancellation = true;
+            throw;
+        }
+    });
+
+    auto job = scope.launch(Dispatchers::IO(), [&] {
+        jobInTask = currentJob();
+        bool first = true;
+        ticks.collect([&](int) {
+            if (cancelled) ++afterCancel;
+            if (first) firstValue.set_value();
+            first = false;
+        });
+    });
+
+    ASSERT_EQ(firstValue.get_future().wait_for(5s), std::future_status::ready);
+    cancelled = true;
+    scope.cancel();
+    scope.join();
+
+    EXPECT_TRUE(job->isCompleted());
+    EXPECT_EQ(jobInTask.load(), job.get());
+    EXPECT_TRUE(producerSawCancellation);
+    EXPECT_LE(afterCancel.load(), 1);  // at most the value already being handled
+    EXPECT_FALSE(scope.isActive());
+}
+
+TEST(Cancellation, EnsureActiveOutsideTaskDoesNothing) {
+    EXPECT_EQ(currentJob(), nullptr);
+    EXPECT_NO_THROW(ensureActive());
+}
+
+TEST(Scope, DestructorCancelsAndWaitsForTasks) {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    {
+        CoroutineScope scope;
+        scope.launch(Dispatchers::IO(), [&] {
+            started = true;
+            struct OnExit {
+                std::atomic<bool>& f;
+                ~OnExit() {
+                    std::this_thread::sleep_for(20ms);  // still running when the dtor starts waiting
+                    f = true;
+                }
+            } onExit{finished};
+            for (;;) {
+                ensureActive();
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        while (!started) std::this_thread::yield();
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST(Scope, TaskLaunchedInCancelledScopeNeverRuns) {
+    CoroutineScope scope;
+    scope.cancel();
+    std::atomic<bool> ran{false};
+    auto job = scope.launch(Dispatchers::IO(), [&] { ran = true; });
+    scope.join();
+    EXPECT_TRUE(job->isCompleted());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(ran);
+}
+
+TEST(Scope, CancelledTaskStillQueuedOnMainDoesNotBlockJoin) {
+    // The main thread's event loop is not turning here: the task stays queued.
+    bool ran = false;
+    {
+        CoroutineScope scope;
+        scope.launch(Dispatchers::Main(), [&] { ran = true; });
+        const auto t0 = std::chrono::steady_clock::now();
+        scope.cancel();
+        scope.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
+TEST(Scope, TaskMayJoinItsOwnScope) {
+    CoroutineScope scope;
+    std::promise<void> done;
+    scope.launch(Dispatchers::IO(), [&] {
+        scope.join();
+        done.set_value();
+    });
+    EXPECT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
+}
+
+TEST(Job, RemoveOnCancelWaitsForRunningCallback) {
+    Job job;
+    ASSERT_TRUE(job.tryStart());
+    std::atomic<bool> callbackStarted{false};
+    std::atomic<bool> callbackDone{false};
+    const int id = job.onCancel([&] {
+        callbackStarted = true;
+        std::this_thread::sleep_for(100ms);
+        callbackDone = true;
+    });
+    std::thread canceller([&] { job.cancel(); });
+    while (!callbackStarted) std::this_thread::yield();
+    job.removeOnCancel(id);
+    EXPECT_TRUE(callbackDone);  // whatever the callback used may now be released
+    canceller.join();
+    job.markCompleted();
+}
+
+TEST(Job, CallbackRegisteredAfterCancelRunsAtOnce) {
+    Job job;
+    ASSERT_TRUE(job.tryStart());
+    job.cancel();
+    bool ran = false;
+    EXPECT_EQ(job.onCancel([&] { ran = true; }), -1);
+    EXPECT_TRUE(ran);
+    job.markCompleted();
+}
