@@ -5,6 +5,7 @@
 // include: home
 
 // include: detail
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 // include: participant
 
@@ -21,6 +22,7 @@ std::shared_ptr<const Module> viewModel() {
         // home
 
         // detail
+        m->factory<ui::detail::ShowDetailModel>([](Container& c) { return std::make_shared<ui::detail::ShowDetailModel>(c.get<network::QuRepository>()); });
 
         // participant
 

@@ -8,6 +8,7 @@ TestCase {
     id: testCase
     name: "ShowDetailScreen"
     when: windowShown
+    visible: true
     width: 420
     height: 800
 
@@ -30,6 +31,11 @@ TestCase {
         const kids = item.children || []
         for (let i = 0; i < kids.length; ++i) findAll(kids[i], name, out)
         return out
+    }
+    // The progress indicator's modal dialog while it is shown, else null.
+    function progressDialog(content) {
+        const loader = find(content, "showDetailProgress")
+        return loader && loader.item && loader.item.dialog.visible ? loader.item.dialog : null
     }
     function shown(item) {
         for (let i = item; i; i = i.parent) if (!i.visible) return false
@@ -88,14 +94,14 @@ TestCase {
         const url = DetailFixture.serve("/json/shows/slow.json", detailJson([{ name: "Asha" }]), 1500)
         const nav = DetailFixture.navigator("Season One", url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
-        const dialog = find(host.currentContent, "progressDialog")
-        verify(dialog, "progress dialog exists as the content is created")
+        verify(progressDialog(host.currentContent), "the progress dialog is up as the content is created")
         compare(host.currentContent.status, "LOADING")
         waitForRendering(host)
-        verify(dialog.visible && dialog.opened !== false)
+        const dialog = progressDialog(host.currentContent)
+        verify(dialog && dialog.modal)
         verify(!find(host.currentContent, "contestantList"))
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
-        verify(!find(host.currentContent, "progressDialog"))
+        verify(!progressDialog(host.currentContent))
     }
 
     function test_failedFetchLeavesAnEmptyBody_data() {
@@ -112,7 +118,7 @@ TestCase {
         const content = host.currentContent
         tryCompare(content, "status", "ERROR", 5000)
         waitForRendering(host)
-        verify(!find(content, "progressDialog"))
+        verify(!progressDialog(content))
         verify(!find(content, "contestantList"))
         const body = find(content, "showDetailBody")
         compare(body.childrenRect.height, 0, "nothing drawn in the body")
@@ -145,7 +151,7 @@ TestCase {
         DetailFixture.pushDetail("Season One", url)
         compare(nav.size, 2)
         compare(host.currentContent.status, "LOADING")
-        verify(find(host.currentContent, "progressDialog"))
+        verify(progressDialog(host.currentContent))
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
 
@@ -159,7 +165,7 @@ TestCase {
         nav.pop()
         compare(nav.size, 2)
         tryCompare(host.currentContent, "status", "LOADING", 2000)
-        verify(find(host.currentContent, "progressDialog"))
+        verify(progressDialog(host.currentContent))
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
 
@@ -205,7 +211,7 @@ TestCase {
     function test_errorAndIdleShowNoList(data) {
         const t = injected(data.status, DetailFixture.contestants(detailJson([{ name: "A" }])))
         verify(!find(t.view, "contestantList"))
-        verify(!find(t.view, "progressDialog"))
+        verify(!progressDialog(t.view))
         compare(find(t.view, "topBarTitle").text, "Season One")
     }
 
@@ -241,8 +247,9 @@ TestCase {
 
     function firstCard(participant) {
         const t = injected("SUCCESS", DetailFixture.contestants(detailJson([participant])))
+        tryVerify(function() { return find(t.view, "contestantCard") !== null })
         const card = find(t.view, "contestantCard")
-        verify(card)
+        waitForRendering(t.view)
         return { t: t, card: card }
     }
     function badgeLabels(card) {

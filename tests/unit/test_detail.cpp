@@ -2,10 +2,18 @@
 // arguments handed to the contestant's screen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include "model/Json.h"
 #include "model/Records.h"
+#include "network/QuRepository.h"
 #include "ui/detail/ShowDetailScreen.h"
 
 using model::HistoryItem;
@@ -93,8 +101,11 @@ TEST(ContestantRows, PlaceholderAloneWhenDetailOrListIsAbsent) {
 TEST(ContestantRows, EveryCardGetsTheShowsVotingOptionsOrEmptyOnes) {
     ShowDetail detail;
     detail.participants = QList<ParticipantItem>{named("A", true), named("B")};
-    for (const ContestantListRow& row : ui::detail::contestantRows(detail))
-        if (row.kind == ContestantListRow::Kind::Contestant) EXPECT_EQ(row.votingOption, VotingOption{});
+    for (const ContestantListRow& row : ui::detail::contestantRows(detail)) {
+        if (row.kind == ContestantListRow::Kind::Contestant) {
+            EXPECT_EQ(row.votingOption, VotingOption{});
+        }
+    }
 
     VotingOption votes;
     votes.unofficialVoting = QList<UnofficialVotingItem>{{QStringLiteral("site"), QStringLiteral("https://v.example")}};
@@ -238,4 +249,99 @@ TEST(ScreenArguments, EmptyContestantIsTheEmptyObject) {
     const auto args = ui::detail::screenArguments(ParticipantItem{}, VotingOption{});
     EXPECT_EQ(args.query, "{}");
     EXPECT_EQ(args.strVotingOption, "{}");
+}
+
+// ---- The screen model -----------------------------------------------------------
+
+
+namespace {
+
+using State = ui::detail::ShowDetailModel::State;
+
+// Yields the scripted results in order; the last one only once `release()` was called.
+class ScriptedRepository : public network::QuRepository {
+public:
+    explicit ScriptedRepository(QList<State> script) : script_(std::move(script)) {}
+
+    platform::runtime::Flow<State> fetchDetail(const QString& showId) const override {
+        {
+            std::lock_guard lock(mutex_);
+            asked_.append(showId);
+        }
+        return platform::runtime::Flow<State>([this](const auto& emit) {
+            for (qsizetype i = 0; i < script_.size(); ++i) {
+                if (i == script_.size() - 1) {
+                    std::unique_lock lock(mutex_);
+                    released_.wait(lock, [this] { return release_; });
+                }
+                emit(script_.at(i));
+            }
+        });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    QStringList asked() const {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    QList<State> script_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    mutable QStringList asked_;
+    bool release_ = false;
+};
+
+bool waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ShowDetailModel, StartsLoadingAndTakesEveryResultUnchanged) {
+    ShowDetail detail;
+    detail.participants = QList<ParticipantItem>{named("A", true), named("B")};
+    const QList<State> script{State::Companion::loading(), State::Companion::success(detail)};
+    auto repository = std::make_shared<ScriptedRepository>(script);
+    ui::detail::ShowDetailModel model(repository);
+    EXPECT_EQ(model.showDetailState().value(), State::Companion::loading());
+    EXPECT_EQ(model.status(), "LOADING");
+
+    QList<State> seen;
+    model.showDetailState().observe([&](const State& s) { seen.append(s); });  // on the writing thread
+    model.fetchShowDetails(QStringLiteral("http://127.0.0.1:9/json/shows/s1.json"));
+    repository->release();
+    ASSERT_TRUE(waitFor([&] { return model.status() == "SUCCESS"; }));
+    // The first LOADING equals the initial value, so observers hear only the success.
+    EXPECT_EQ(seen, QList<State>{State::Companion::success(detail)});
+    EXPECT_EQ(model.showDetailState().value(), State::Companion::success(detail));
+    EXPECT_EQ(repository->asked(), QStringList{"http://127.0.0.1:9/json/shows/s1.json"});
+    // The list model follows the main-thread state: nominated heading, A, others heading, B.
+    EXPECT_EQ(model.contestants()->rowCount(), 4);
+    EXPECT_FALSE(model.data().isNull());
+}
+
+TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
+    const State error = State::Companion::error(std::nullopt, network::QUError{1002, std::nullopt});
+    for (const State& last : {error, State::Companion::success(std::nullopt)}) {
+        auto repository = std::make_shared<ScriptedRepository>(QList<State>{State::Companion::loading(), last});
+        ui::detail::ShowDetailModel model(repository);
+        QSignalSpy changed(&model, &ui::detail::ShowDetailModel::stateChanged);
+        model.fetchShowDetails(QString());
+        repository->release();
+        ASSERT_TRUE(waitFor([&] { return model.showDetailState().value() == last && changed.count() > 0; }));
+        EXPECT_EQ(model.status(), network::statusName(last.status));
+        if (last.status == State::Status::SUCCESS) {
+            EXPECT_EQ(model.contestants()->rowCount(), 1);  // the placeholder
+        }
+    }
 }

@@ -5,7 +5,7 @@ import Velmorin.Platform
 import Velmorin
 
 Item {
-    id: content
+    id: screenContent
     objectName: "showDetailContent"
 
     required property var screen
@@ -19,7 +19,7 @@ Item {
     Scaffold {
         id: scaffold
         anchors.fill: parent
-        topBar: ShowDetailTopBar { title: content.screen ? content.screen.title : "" }
+        topBar: ShowDetailTopBar { title: screenContent.screen ? screenContent.screen.title : "" }
 
         ShowDetailBody {
             anchors.fill: parent
@@ -38,7 +38,7 @@ Item {
         objectName: "showDetailBackButton"
         iconName: "arrow_back"
         contentDescription: "Back Button"
-        onClicked: content.screen.navigator.pop()
+        onClicked: screenContent.screen.navigator.pop()
     }
 
     // ---- Body ----------------------------------------------------------------
@@ -50,16 +50,17 @@ Item {
 
         Loader {
             objectName: "showDetailProgress"
-            active: content.status === "LOADING"
+            anchors.fill: parent
+            active: screenContent.status === "LOADING"
             sourceComponent: QuProgressIndicator {}
         }
         Loader {
             objectName: "showDetailList"
             anchors.fill: parent
-            active: content.status === "SUCCESS"
+            active: screenContent.status === "SUCCESS"
             sourceComponent: RenderContestantList {
                 innerTopPadding: body.innerTopPadding
-                rows: content.model ? content.model.contestants : null
+                rows: screenContent.model ? screenContent.model.contestants : null
             }
         }
         // ERROR and NONE: nothing under the top bar.
@@ -206,7 +207,7 @@ Item {
 
         // The card's tap: the contestant's screen with the two screen arguments.
         function openParticipantDetail() {
-            content.screen.openParticipantDetail(participant, votingOption)
+            screenContent.screen.openParticipantDetail(participant, votingOption)
         }
 
         height: surface.height
