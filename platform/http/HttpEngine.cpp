@@ -90,10 +90,11 @@ void set(CURL* h, CURLoption option, V value) {
 
 }  // namespace
 
-HttpEngine::HttpEngine(EngineSettings settings) : settings_(settings) { globalInit(); }
+HttpEngine::HttpEngine(EngineSettings settings) : settings_(std::move(settings)) { globalInit(); }
 
-HttpResponse HttpEngine::get(const std::string& url) const {
+HttpResponse HttpEngine::get(const std::string& requested) const {
     runtime::ensureActive();
+    const std::string url = settings_.mapUrl ? settings_.mapUrl(requested) : requested;
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());

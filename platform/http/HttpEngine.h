@@ -2,6 +2,7 @@
 // A blocking HTTP GET over libcurl: one engine serves any number of threads at once.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,9 @@ struct EngineSettings {
     long maxRedirects = 16;
     // Largest body accepted; a longer one fails the request instead of filling memory.
     std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
+    // When set, every request address passes through it before the transfer (a seam that
+    // lets tests or a local mirror stand in for a compiled-in host). Must be thread-safe.
+    std::function<std::string(const std::string&)> mapUrl;
 };
 
 struct HttpResponse {

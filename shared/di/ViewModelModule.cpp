@@ -8,6 +8,8 @@
 #include "shared/ui/detail/ShowDetailScreen.h"
 
 // include: participant
+#include "shared/network/QuRepository.h"
+#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 namespace di {
 
@@ -25,6 +27,10 @@ std::shared_ptr<const Module> viewModel() {
         m->factory<ui::detail::ShowDetailModel>([](Container& c) { return std::make_shared<ui::detail::ShowDetailModel>(c.get<network::QuRepository>()); });
 
         // participant
+        m->factory<ui::participant::ParticipantDetailViewModel>([](Container& c) {
+            return std::make_shared<ui::participant::ParticipantDetailViewModel>(c.get<network::QuRepository>(),
+                                                                                 c.get<ui::native::LinkLauncher>());
+        });
 
         return std::shared_ptr<const Module>(std::move(m));
     }();

@@ -1,6 +1,15 @@
 #pragma once
 // The catalogue's records. Every field may be absent; each record's field table
-// (its serializer()) drives decoding, encoding, the text form and the hash.
+// (its serializer(), see model/Serialization.h) drives decoding, encoding, the text form
+// and the hash.
+//
+// A record is a plain value: build one with designated initializers
+//     ShowItem show{.title = u"Season 1"_s, .startDate = u"2023-01-01"_s};
+// and "copy with fields replaced" by copying the value and assigning the replaced fields
+// of the copy, which never touches the original:
+//     ShowItem renamed = show;  renamed.title = u"Season 2"_s;
+// Texts and lists are implicitly shared, so such copies are cheap and safe to hand
+// between threads. Nothing in the system mutates a record once it has been handed out.
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -22,13 +31,13 @@ struct LinkTypes {
 };
 
 struct ShowItem {
-    std::optional<QString> endDate;
-    std::optional<QString> host;
-    std::optional<QString> logo;
-    std::optional<QString> moreInfo;
-    std::optional<QString> id;
-    std::optional<QString> title;
-    std::optional<QString> startDate;
+    std::optional<QString> endDate{};
+    std::optional<QString> host{};
+    std::optional<QString> logo{};
+    std::optional<QString> moreInfo{};
+    std::optional<QString> id{};
+    std::optional<QString> title{};
+    std::optional<QString> startDate{};
 
     static const Serializer<ShowItem>& serializer();
     bool operator==(const ShowItem&) const = default;
@@ -37,10 +46,10 @@ struct ShowItem {
 };
 
 struct ReviewerItem {
-    std::optional<QString> channelName;
-    std::optional<QString> image;
-    std::optional<QString> url;
-    std::optional<QString> description;
+    std::optional<QString> channelName{};
+    std::optional<QString> image{};
+    std::optional<QString> url{};
+    std::optional<QString> description{};
 
     static const Serializer<ReviewerItem>& serializer();
     bool operator==(const ReviewerItem&) const = default;
@@ -49,8 +58,8 @@ struct ReviewerItem {
 };
 
 struct ShowList {
-    std::optional<QList<ShowItem>> shows;
-    std::optional<QList<ReviewerItem>> reviewers;
+    std::optional<QList<ShowItem>> shows{};
+    std::optional<QList<ReviewerItem>> reviewers{};
 
     static const Serializer<ShowList>& serializer();
     bool operator==(const ShowList&) const = default;
@@ -59,8 +68,8 @@ struct ShowList {
 };
 
 struct OfficialVoteItem {
-    std::optional<QString> name;
-    std::optional<QString> link;
+    std::optional<QString> name{};
+    std::optional<QString> link{};
     LinkType type = LinkType::URL;
 
     static const Serializer<OfficialVoteItem>& serializer();
@@ -70,8 +79,8 @@ struct OfficialVoteItem {
 };
 
 struct UnofficialVotingItem {
-    std::optional<QString> name;
-    std::optional<QString> link;
+    std::optional<QString> name{};
+    std::optional<QString> link{};
 
     static const Serializer<UnofficialVotingItem>& serializer();
     bool operator==(const UnofficialVotingItem&) const = default;
@@ -80,8 +89,8 @@ struct UnofficialVotingItem {
 };
 
 struct VotingOption {
-    std::optional<QList<OfficialVoteItem>> officialVote;
-    std::optional<QList<UnofficialVotingItem>> unofficialVoting;
+    std::optional<QList<OfficialVoteItem>> officialVote{};
+    std::optional<QList<UnofficialVotingItem>> unofficialVoting{};
 
     static const Serializer<VotingOption>& serializer();
     bool operator==(const VotingOption&) const = default;
@@ -90,8 +99,8 @@ struct VotingOption {
 };
 
 struct HistoryItem {
-    std::optional<int32_t> week;
-    std::optional<QList<QString>> notes;
+    std::optional<int32_t> week{};
+    std::optional<QList<QString>> notes{};
 
     static const Serializer<HistoryItem>& serializer();
     bool operator==(const HistoryItem&) const = default;
@@ -100,15 +109,15 @@ struct HistoryItem {
 };
 
 struct ParticipantItem {
-    std::optional<QString> image;
-    std::optional<QString> eliminatedDate;
-    std::optional<QString> name;
-    std::optional<QString> id;
-    std::optional<bool> isNominated;
-    std::optional<bool> isCaptain;
-    std::optional<QString> fullImage;
-    std::optional<QString> dialNumber;
-    std::optional<QList<HistoryItem>> history;
+    std::optional<QString> image{};
+    std::optional<QString> eliminatedDate{};
+    std::optional<QString> name{};
+    std::optional<QString> id{};
+    std::optional<bool> isNominated{};
+    std::optional<bool> isCaptain{};
+    std::optional<QString> fullImage{};
+    std::optional<QString> dialNumber{};
+    std::optional<QList<HistoryItem>> history{};
 
     static const Serializer<ParticipantItem>& serializer();
     bool operator==(const ParticipantItem&) const = default;
@@ -117,8 +126,8 @@ struct ParticipantItem {
 };
 
 struct ShowDetail {
-    std::optional<VotingOption> votingOption;
-    std::optional<QList<ParticipantItem>> participants;
+    std::optional<VotingOption> votingOption{};
+    std::optional<QList<ParticipantItem>> participants{};
 
     static const Serializer<ShowDetail>& serializer();
     bool operator==(const ShowDetail&) const = default;
@@ -127,7 +136,8 @@ struct ShowDetail {
 };
 
 struct IConstant {
-    static inline const QString EMPTY = QString();
+    // The empty text (not a null QString), put wherever a record's text is absent.
+    static inline const QString EMPTY = QStringLiteral("");
 };
 
 }  // namespace model

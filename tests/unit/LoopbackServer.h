@@ -36,8 +36,9 @@ public:
             setup(server_, *this);
         else
             setup(server_);
-        server_.set_logger([this](const httplib::Request&, const httplib::Response&) {
+        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
             requests_.fetch_add(1);
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("LoopbackServer: cannot bind 127.0.0.1");
@@ -69,7 +70,8 @@ public:
     }
     QString qurl(const std::string& path) const { return QString::fromStdString(url(path)); }
 
-    // Requests answered so far (counted when the answer has been written).
+    // Requests received so far (counted as each arrives, before its handler runs;
+    // a set-up that installs its own pre-routing handler replaces this count).
     int requestsServed() const { return requests_.load(); }
 
     // Sleeps for `d`, or less when the server is stopping; true when it slept fully.
