@@ -120,8 +120,8 @@ TestCase {
         waitForRendering(host)
         verify(!progressDialog(content))
         verify(!find(content, "contestantList"))
-        const body = find(content, "showDetailBody")
-        compare(body.childrenRect.height, 0, "nothing drawn in the body")
+        compare(find(content, "showDetailList").item, null, "no list in the body")
+        compare(find(content, "showDetailProgress").item, null, "no indicator either")
 
         const bar = find(content, "showDetailTopBar")
         verify(shown(bar))
@@ -223,6 +223,7 @@ TestCase {
         const seen = []
         for (let i = 0; i < list.count; ++i) {
             list.positionViewAtIndex(i, ListView.Contain)
+            list.forceLayout()
             const item = list.itemAtIndex(i)
             const heading = find(item, "sectionHeading")
             seen.push(heading ? heading.text : find(item, "contestantName").text)

@@ -12,6 +12,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -19,7 +24,8 @@
 #include <mutex>
 #include <thread>
 
-#include "di/AppModule.h"
+#include "di/NetworkModule.h"
+#include "di/ViewModelModule.h"
 #include "model/Json.h"
 #include "model/Records.h"
 #include "platform/inject/Container.h"
@@ -127,9 +133,19 @@ public:
 
     // An address on 127.0.0.1 where nothing listens.
     Q_INVOKABLE QString refusedUrl() {
-        httplib::Server probe;
-        const int port = probe.bind_to_any_port("127.0.0.1");
-        probe.stop();
+        // A port that was free a moment ago: bound, never listened on, closed.
+        int port = 9;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd >= 0) {
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof addr;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+                port = ntohs(addr.sin_port);
+            ::close(fd);
+        }
         return QStringLiteral("http://127.0.0.1:%1/json/shows/none.json").arg(port);
     }
 
@@ -142,7 +158,8 @@ public:
         if (!f.open(QIODevice::WriteOnly)) return nullptr;
         f.write("import QtQuick\nItem { required property var screen }\n");
         f.close();
-        container_ = std::make_unique<platform::inject::Container>(di::appModule());
+        container_ = std::make_unique<platform::inject::Container>(
+            platform::inject::ModuleList{di::httpClientModule(), di::repositoryModule(), di::viewModel()});
         navigator_ = new platform::navigator::Navigator(*container_, new StubRootScreen(QUrl::fromLocalFile(stub)));
         QQmlEngine::setObjectOwnership(navigator_, QQmlEngine::CppOwnership);
         navigator_->push(new ui::detail::ShowDetailScreen(title, url));

@@ -268,13 +268,13 @@ public:
             std::lock_guard lock(mutex_);
             asked_.append(showId);
         }
-        return platform::runtime::Flow<State>([this](const auto& emit) {
+        return platform::runtime::Flow<State>([this](const auto& send) {
             for (qsizetype i = 0; i < script_.size(); ++i) {
                 if (i == script_.size() - 1) {
                     std::unique_lock lock(mutex_);
                     released_.wait(lock, [this] { return release_; });
                 }
-                emit(script_.at(i));
+                send(script_.at(i));
             }
         });
     }

@@ -131,7 +131,7 @@ public:
     ~ShowDetailModel() override;
 
     // Read-only view of the state; observers are told on the writing thread.
-    const platform::runtime::StateFlow<State>& showDetailState() const { return mutableShowDetailState_; }
+    platform::runtime::StateFlow<State>& showDetailState() { return mutableShowDetailState_; }
 
     // Starts one fetch of the detail file at `showId` and returns at once. Every
     // result is assigned to the state unchanged.
