@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${BUILD_DIR:-build/test}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_BUILD_TESTS=ON
+# The end-to-end tests serve catalogue/ themselves at this loopback address.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_BUILD_TESTS=ON \
+  -DVELMORIN_CATALOGUE_URL="http://127.0.0.1:8765/torvane/resources/main/velmorin/"
 cmake --build "$BUILD" --parallel "$(nproc)"
 # Windows draw under Xvfb with Mesa's software OpenGL (llvmpipe), never offscreen.
 export LIBGL_ALWAYS_SOFTWARE=1 QT_QUICK_BACKEND= QT_QPA_PLATFORM=xcb

@@ -1,12 +1,12 @@
 #include "shared/di/AppModule.h"
 
+#include "shared/di/NetworkModule.h"
 #include "shared/di/ViewModelModule.h"
 
 namespace di {
 
 platform::inject::ModuleList appModule() {
-    // The HTTP client and repository modules join this list when the client lands.
-    return {viewModel()};
+    return {httpClientModule(), repositoryModule(), viewModel()};
 }
 
 }  // namespace di

@@ -3,6 +3,7 @@
 #include "shared/ui/native/LinkLauncher.h"
 
 // include: home
+#include "shared/ui/home/HomeScreen.h"
 
 // include: detail
 #include "shared/ui/detail/ShowDetailScreen.h"
@@ -22,6 +23,9 @@ std::shared_ptr<const Module> viewModel() {
         m->single<ui::native::LinkLauncher>([](Container&) { return std::make_shared<ui::native::LinkLauncher>(); });
 
         // home
+        m->factory<ui::home::HomeScreenModel>([](Container& c) {
+            return std::make_shared<ui::home::HomeScreenModel>(c.get<network::QuRepository>(), c.get<ui::native::LinkLauncher>());
+        });
 
         // detail
         m->factory<ui::detail::ShowDetailModel>([](Container& c) { return std::make_shared<ui::detail::ShowDetailModel>(c.get<network::QuRepository>()); });

@@ -7,8 +7,49 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
+#include <utility>
+
+#include "platform/inject/Container.h"
+#include "platform/navigator/Navigator.h"
+
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 Q_IMPORT_QML_PLUGIN(Velmorin_PlatformPlugin)
+
+// A screen for navigator tests: any key, any content.
+class TestScreen : public platform::navigator::Screen {
+    Q_OBJECT
+public:
+    TestScreen(QString key, QUrl content) : key_(std::move(key)), content_(std::move(content)) {}
+    QString key() const override { return key_; }
+    QUrl content() const override { return content_; }
+
+private:
+    QString key_;
+    QUrl content_;
+};
+
+// Test helpers for QML, as the context property `testHelpers`.
+class TestHelpers : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject* makeNavigator(const QString& key, const QUrl& content) {
+        auto* navigator = new platform::navigator::Navigator(container_, new TestScreen(key, content));
+        QJSEngine::setObjectOwnership(navigator, QJSEngine::JavaScriptOwnership);
+        return navigator;
+    }
+    Q_INVOKABLE QObject* makeScreen(const QString& key, const QUrl& content) {
+        auto* screen = new TestScreen(key, content);
+        QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);  // the navigator owns it once pushed
+        return screen;
+    }
+    // A log that test content writes to ("created A", "destroyed A").
+    Q_INVOKABLE void record(const QString& line) { records_.append(line); }
+    Q_INVOKABLE QStringList takeRecords() { return std::exchange(records_, {}); }
+
+private:
+    QStringList records_;
+    platform::inject::Container container_{platform::inject::ModuleList{}};
+};
 
 class Setup : public QObject {
     Q_OBJECT
@@ -19,9 +60,13 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->rootContext()->setContextProperty(QStringLiteral("testHelpers"), &helpers_);
         engine->rootContext()->setContextProperty(QStringLiteral("catalogueDir"),
                                                   QStringLiteral(VELMORIN_CATALOGUE_DIR));
     }
+
+private:
+    TestHelpers helpers_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velmorin, Setup)

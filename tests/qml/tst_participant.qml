@@ -239,6 +239,17 @@ Item {
             compare(fixture.navigator.top.key, "test.RootScreen")
         }
 
+        function test_headerScrollsWithTheColumn() {
+            const history = []
+            for (let i = 1; i <= 12; ++i) history.push({ week: i, notes: ["Note " + i] })
+            const content = open({ name: "Long", history: history }, {})
+            const body = one(content, "participantBody")
+            const back = one(content, "backButton")
+            compare(back.mapToItem(body, 0, 0).y, Dimens.space)
+            mouseDrag(body, body.width / 2, body.height - 50, 0, -400)
+            tryVerify(() => back.mapToItem(body, 0, 0).y + back.height < 0)
+        }
+
         function test_undecodableArgumentsShowTheEmptyRecords() {
             const content = open({ name: "A", unknown_key: 1 }, "not json")
             compare(one(content, "name").text, "")

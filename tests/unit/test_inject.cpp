@@ -3,6 +3,11 @@
 #include <string>
 
 #include "platform/inject/Container.h"
+#include "shared/di/AppModule.h"
+#include "shared/di/NetworkModule.h"
+#include "shared/di/ViewModelModule.h"
+#include "shared/network/QuRepository.h"
+#include "shared/ui/native/LinkLauncher.h"
 
 using platform::inject::Container;
 using platform::inject::DefinitionException;
@@ -113,4 +118,22 @@ TEST(Container, FailingBlockIsRetriedAtNextLookup) {
     EXPECT_THROW(c.get<Client>(), std::runtime_error);
     fail = false;
     EXPECT_NE(c.get<Client>(), nullptr);
+}
+
+
+TEST(AppModule, EveryCallListsTheSameModulesInOrder) {
+    const auto first = di::appModule();
+    const auto second = di::appModule();
+    EXPECT_EQ(first, (ModuleList{di::httpClientModule(), di::repositoryModule(), di::viewModel()}));
+    EXPECT_EQ(first, second);
+}
+
+TEST(AppModule, ContainerHoldsOneRepositoryAndOneLinkLauncher) {
+    Container c(di::appModule());
+    const auto launcher = c.get<ui::native::LinkLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher, c.get<ui::native::LinkLauncher>());
+    const auto repository = c.get<network::QuRepository>();
+    ASSERT_NE(repository, nullptr);
+    EXPECT_EQ(repository, c.get<network::QuRepository>());
 }

@@ -77,6 +77,8 @@ struct OfficialCase {
     QList<OfficialVoteItem> expected;
 };
 
+void PrintTo(const OfficialCase& c, std::ostream* os) { *os << c.label; }
+
 class OfficialVotes : public ::testing::TestWithParam<OfficialCase> {};
 
 TEST_P(OfficialVotes, AppendsTheMissedCallEntryAfterTheShowsVotes) {

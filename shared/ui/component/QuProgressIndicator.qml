@@ -30,6 +30,10 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         padding: 0
+        topPadding: 0
+        bottomPadding: 0
+        leftPadding: 0
+        rightPadding: 0
         topInset: 0
         bottomInset: 0
         leftInset: 0

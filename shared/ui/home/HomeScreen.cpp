@@ -1,0 +1,217 @@
+#include "ui/home/HomeScreen.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+#include "model/QmlRecords.h"
+#include "platform/runtime/CoroutineScope.h"
+#if __has_include("ui/detail/ShowDetailScreen.h")
+#include "ui/detail/ShowDetailScreen.h"
+#else
+namespace ui::detail {
+// Stand-in until the season screen lands: carries its arguments only.
+class ShowDetailScreen : public platform::navigator::Screen {
+public:
+    ShowDetailScreen(QString title, QString url) : title_(std::move(title)), url_(std::move(url)) {
+        setProperty("title", title_);
+        setProperty("url", url_);
+    }
+    QString key() const override { return QStringLiteral("ui.detail.ShowDetailScreen"); }
+    QUrl content() const override { return QUrl(QStringLiteral("qrc:/Velmorin/ui/detail/ShowDetailScreen.qml")); }
+
+private:
+    QString title_, url_;
+};
+}  // namespace ui::detail
+#endif
+
+namespace ui::home {
+
+namespace {
+
+// The text hash of the records: h = 31 * h + c over the UTF-16 code units, wrapping.
+int32_t textHash(const QString& text) {
+    uint32_t h = 0;
+    for (const QChar c : text) h = 31u * h + c.unicode();
+    return static_cast<int32_t>(h);
+}
+
+QString nullOr(const auto& value) {
+    return value ? value->toString() : QStringLiteral("null");
+}
+
+int32_t hashOr0(const auto& value) { return value ? value->hashCode() : 0; }
+
+}  // namespace
+
+// HomeState ----------------------------------------------------------------
+
+int32_t HomeState::hashCode() const {
+    uint32_t h = isLoading ? 1u : 0u;
+    h = 31u * h + static_cast<uint32_t>(hashOr0(quError));
+    h = 31u * h + static_cast<uint32_t>(hashOr0(showList));
+    return static_cast<int32_t>(h);
+}
+
+QString HomeState::toString() const {
+    return QStringLiteral("HomeState(isLoading=") + (isLoading ? QStringLiteral("true") : QStringLiteral("false")) +
+           QStringLiteral(", quError=") + nullOr(quError) + QStringLiteral(", showList=") +
+           nullOr(showList) + u')';
+}
+
+// HomeScreenState ------------------------------------------------------------
+
+int32_t HomeScreenState::Loading::hashCode() const {
+    static const int32_t hash = textHash(QStringLiteral("ui.home.HomeScreenState.Loading"));
+    return hash;
+}
+
+QString HomeScreenState::Loading::toString() const { return QStringLiteral("Loading"); }
+
+int32_t HomeScreenState::Error::hashCode() const { return quError.hashCode(); }
+
+QString HomeScreenState::Error::toString() const {
+    return QStringLiteral("Error(quError=") + quError.toString() + u')';
+}
+
+int32_t HomeScreenState::Success::hashCode() const { return hashOr0(showList); }
+
+QString HomeScreenState::Success::toString() const {
+    return QStringLiteral("Success(showList=") + nullOr(showList) + u')';
+}
+
+const HomeScreenState& HomeScreenState::loading() {
+    static const HomeScreenState instance{Loading{}};
+    return instance;
+}
+
+QString HomeScreenState::caseName() const {
+    switch (value_.index()) {
+        case 0: return QStringLiteral("Loading");
+        case 1: return QStringLiteral("Error");
+        default: return QStringLiteral("Success");
+    }
+}
+
+int32_t HomeScreenState::hashCode() const {
+    return std::visit([](const auto& c) { return c.hashCode(); }, value_);
+}
+
+QString HomeScreenState::toString() const {
+    return std::visit([](const auto& c) { return c.toString(); }, value_);
+}
+
+HomeScreenState deriveScreenState(const HomeState& state) {
+    if (state.isLoading) return HomeScreenState::loading();
+    if (state.quError) return HomeScreenState::Error{*state.quError};
+    return HomeScreenState::Success{state.showList};
+}
+
+// HomeScreenModel --------------------------------------------------------------
+
+// GCC 12 reports the inactive alternatives of the initial Loading state as
+// maybe-uninitialized when it inlines the variant's move; they are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+HomeScreenModel::HomeScreenModel(std::shared_ptr<network::QuRepository> quRepository,
+                                 std::shared_ptr<ui::native::LinkLauncher> launcher)
+    : linkLauncher(std::move(launcher)),
+      quRepository_(std::move(quRepository)),
+      presentedShowList_(QVariant::fromValue(nullptr)) {
+    // Writes come from I/O threads; QML reads a copy that is refreshed on the main thread.
+    observerId_ = mutableHomeScreenState_.observe([this](const HomeScreenState&) {
+        QMetaObject::invokeMethod(this, &HomeScreenModel::present, Qt::QueuedConnection);
+    });
+}
+#pragma GCC diagnostic pop
+
+HomeScreenModel::~HomeScreenModel() {
+    // The scope belongs to the base class, which outlives our members: stop the
+    // fetches before the state holders go away.
+    screenModelScope().cancel();
+    screenModelScope().join();
+    mutableHomeScreenState_.removeObserver(observerId_);
+}
+
+void HomeScreenModel::fetchShows() {
+    screenModelScope().launch(platform::runtime::Dispatchers::IO(), [this] { collectShows(); });
+}
+
+void HomeScreenModel::collectShows() {
+    quRepository_->fetchShows().collect(
+        [this](network::Resource<model::ShowList> resource) { handleShowsResource(resource); });
+}
+
+void HomeScreenModel::handleShowsResource(const network::Resource<model::ShowList>& resource) {
+    qInfo().noquote() << QStringLiteral("Result: ") + resource.toString();
+
+    using Status = network::Resource<model::ShowList>::Status;
+    const bool isData = resource.status == Status::SUCCESS || resource.status == Status::NONE;
+    if (isData) qDebug().noquote() << (resource.data ? resource.data->toString() : QString());
+
+    for (;;) {
+        const HomeState current = homeState_.value();
+        HomeState next = current;
+        switch (resource.status) {
+            case Status::LOADING:
+                next.isLoading = true;
+                break;
+            case Status::ERROR:
+                next.isLoading = false;
+                next.quError = resource.error;
+                break;
+            case Status::SUCCESS:
+            case Status::NONE:
+                next.isLoading = false;
+                next.quError.reset();
+                next.showList = resource.data;
+                break;
+        }
+        if (homeState_.compareAndSet(current, next)) break;
+    }
+    publish();
+}
+
+void HomeScreenModel::publish() {
+    // Every update is followed by a publication that reads the working state
+    // under this lock, so the last publication reflects the latest update.
+    std::lock_guard lock(publishMutex_);
+    mutableHomeScreenState_.setValue(deriveScreenState(homeState_.value()));
+}
+
+void HomeScreenModel::present() {
+    const HomeScreenState latest = mutableHomeScreenState_.value();
+    if (latest == presented_) return;
+    presented_ = latest;
+    const auto* success = presented_.as<HomeScreenState::Success>();
+    presentedShowList_ = success && success->showList ? model::toVariant(*success->showList)
+                                                      : QVariant::fromValue(nullptr);
+    emit stateChanged();
+}
+
+// HomeScreen -------------------------------------------------------------------
+
+QUrl HomeScreen::content() const {
+    return QUrl(QStringLiteral("qrc:/Velmorin/ui/home/HomeScreen.qml"));
+}
+
+HomeScreenModel* HomeScreen::model() {
+    if (!navigator()) return nullptr;
+    return screenModel<HomeScreenModel>();
+}
+
+void HomeScreen::openShowDetail(const QVariant& show) {
+    if (!navigator()) return;
+    const model::ShowItem item = model::fromVariant<model::ShowItem>(show);
+    navigator()->push(new ui::detail::ShowDetailScreen(item.title.value_or(model::IConstant::EMPTY),
+                                                       item.moreInfo.value_or(model::IConstant::EMPTY)));
+}
+
+void HomeScreen::openReviewerChannel(const QVariant& reviewer) {
+    HomeScreenModel* m = model();
+    if (!m || !m->linkLauncher) return;
+    const model::ReviewerItem item = model::fromVariant<model::ReviewerItem>(reviewer);
+    if (item.url) m->linkLauncher->openLink(*item.url);
+}
+
+}  // namespace ui::home

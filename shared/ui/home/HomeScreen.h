@@ -1,0 +1,158 @@
+#pragma once
+// The home screen: the catalogue's seasons and its video reviewers, its screen
+// model with the working state and the published screen state.
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include "model/Records.h"
+#include "network/QUError.h"
+#include "network/QuRepository.h"
+#include "network/Resource.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/runtime/StateFlow.h"
+#include "ui/native/LinkLauncher.h"
+
+namespace ui::home {
+
+// The model's working state, folded from every result of every fetch.
+struct HomeState {
+    bool isLoading = false;
+    std::optional<network::QUError> quError;
+    std::optional<model::ShowList> showList;
+
+    bool operator==(const HomeState&) const = default;
+    int32_t hashCode() const;
+    QString toString() const;
+};
+
+// What the screen shows: Loading, Error or Success.
+class HomeScreenState {
+public:
+    struct Loading {
+        bool operator==(const Loading&) const = default;
+        int32_t hashCode() const;
+        QString toString() const;
+    };
+    struct Error {
+        network::QUError quError;
+        bool operator==(const Error&) const = default;
+        int32_t hashCode() const;
+        QString toString() const;
+    };
+    struct Success {
+        std::optional<model::ShowList> showList;
+        bool operator==(const Success&) const = default;
+        int32_t hashCode() const;
+        QString toString() const;
+    };
+
+    // The one Loading state.
+    static const HomeScreenState& loading();
+
+    HomeScreenState(Loading c) : value_(c) {}            // NOLINT: implicit on purpose
+    HomeScreenState(Error c) : value_(std::move(c)) {}   // NOLINT
+    HomeScreenState(Success c) : value_(std::move(c)) {} // NOLINT
+
+    template <class Case>
+    bool is() const { return std::holds_alternative<Case>(value_); }
+    template <class Case>
+    const Case* as() const { return std::get_if<Case>(&value_); }
+
+    // "Loading", "Error" or "Success".
+    QString caseName() const;
+
+    bool operator==(const HomeScreenState&) const = default;
+    int32_t hashCode() const;
+    QString toString() const;
+
+private:
+    std::variant<Loading, Error, Success> value_;
+};
+
+// The screen state that a working state supports.
+HomeScreenState deriveScreenState(const HomeState& state);
+
+class HomeScreenModel : public platform::navigator::ScreenModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the container")
+    // "Loading", "Error" or "Success", as last seen on the main thread.
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    // The index of a Success state (a map of its fields), else null.
+    Q_PROPERTY(QVariant showList READ showList NOTIFY stateChanged)
+    Q_PROPERTY(ui::native::LinkLauncher* linkLauncher READ linkLauncherObject CONSTANT)
+public:
+    static constexpr const char* QualifiedName = "ui.home.HomeScreenModel";
+
+    HomeScreenModel(std::shared_ptr<network::QuRepository> quRepository,
+                    std::shared_ptr<ui::native::LinkLauncher> linkLauncher);
+    ~HomeScreenModel() override;
+
+    // Starts a fetch of the index in the model's scope and returns at once.
+    Q_INVOKABLE void fetchShows();
+
+    // The published state, read-only (it offers no write).
+    platform::runtime::StateFlow<HomeScreenState>& homeScreenState() {
+        return mutableHomeScreenState_;
+    }
+    // The working state (read-only view, for inspection).
+    HomeState homeState() const { return homeState_.value(); }
+
+    const std::shared_ptr<ui::native::LinkLauncher> linkLauncher;
+
+    QString state() const { return presented_.caseName(); }
+    QVariant showList() const { return presentedShowList_; }
+    ui::native::LinkLauncher* linkLauncherObject() const { return linkLauncher.get(); }
+
+signals:
+    void stateChanged();
+
+private:
+    void collectShows();
+    void handleShowsResource(const network::Resource<model::ShowList>& resource);
+    void publish();
+    void present();
+
+    const std::shared_ptr<network::QuRepository> quRepository_;
+    platform::runtime::MutableStateFlow<HomeState> homeState_{HomeState{}};
+    platform::runtime::MutableStateFlow<HomeScreenState> mutableHomeScreenState_{HomeScreenState::loading()};
+    // Serialises deriving and writing the screen state, so that the last write
+    // always comes from the latest working state.
+    std::mutex publishMutex_;
+    int observerId_ = -1;
+
+    // Main-thread copy of the published state, for QML.
+    HomeScreenState presented_{HomeScreenState::loading()};
+    QVariant presentedShowList_;
+};
+
+class HomeScreen : public platform::navigator::Screen {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(ui::home::HomeScreenModel* model READ model CONSTANT)
+public:
+    static constexpr const char* QualifiedName = "ui.home.HomeScreen";
+
+    explicit HomeScreen(QObject* parent = nullptr) : Screen(parent) {}
+    QString key() const override { return QString::fromLatin1(QualifiedName); }
+    QUrl content() const override;
+
+    // The screen's model from the navigator's store (created on first request).
+    HomeScreenModel* model();
+
+    // Pushes the season's screen with its title and detail address ("" when absent).
+    Q_INVOKABLE void openShowDetail(const QVariant& show);
+    // Hands the reviewer's channel address to the link launcher when there is one.
+    Q_INVOKABLE void openReviewerChannel(const QVariant& reviewer);
+};
+
+}  // namespace ui::home

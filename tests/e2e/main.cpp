@@ -1,0 +1,22 @@
+// End-to-end tests: the whole application in a real window (run under Xvfb).
+#include <QFont>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv) {
+    // Listing the tests (at build time, without a display) needs no window system.
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+    std::unique_ptr<QGuiApplication> app;
+    if (!listing) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

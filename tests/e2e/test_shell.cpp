@@ -1,0 +1,37 @@
+// The shell: the window opens on the first screen, follows the system's dark setting live,
+// and keeps its navigator and container across the switch.
+#include "AppFixture.h"
+
+#include "platform/material/MaterialTheme.h"
+
+class ShellE2E : public AppFixture {};
+
+TEST_F(ShellE2E, OpensOnTheFirstScreenAndFollowsTheWindow) {
+    ASSERT_NE(navigator(), nullptr);
+    EXPECT_EQ(navigator()->size(), 1);
+    ASSERT_TRUE(waitFor([&] { return root()->property("navigatorHost").value<QQuickItem*>() != nullptr; }));
+    window().resize(500, 700);
+    ASSERT_TRUE(waitFor([&] { return root()->width() == 500 && root()->height() == 700; }));
+}
+
+TEST_F(ShellE2E, DarkSwitchKeepsStackAndContainer) {
+    platform::navigator::Navigator* before = navigator();
+    platform::navigator::Screen* top = before->top();
+    const QColor lightBackground = platform::material::MaterialTheme::instance()->colorScheme()->background();
+    setDark(true);
+    const QColor darkBackground = platform::material::MaterialTheme::instance()->colorScheme()->background();
+    EXPECT_EQ(lightBackground, QColor(0xFFFAFDFCu));
+    EXPECT_EQ(darkBackground, QColor(0xFF191C1Cu));
+    EXPECT_EQ(navigator(), before);
+    EXPECT_EQ(navigator()->top(), top);
+    // The window draws the dark background after the switch.
+    ASSERT_TRUE(waitFor([&] { return grab().pixelColor(200, 790) == darkBackground; }, 3000));
+}
+
+// Renders the first screen in light and dark into <build>/screenshots.
+TEST_F(ShellE2E, Screenshot) {
+    QTest::qWait(1500);
+    saveScreenshot(QStringLiteral("first-light"));
+    setDark(true);
+    saveScreenshot(QStringLiteral("first-dark"));
+}

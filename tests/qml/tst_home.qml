@@ -1,0 +1,300 @@
+import QtQuick
+import QtTest
+import Velmorin
+import Velmorin.Platform
+
+Item {
+    id: root
+    width: 420
+    height: 900
+
+    Component {
+        id: renderComponent
+        HomeScreen.RenderHomeScreen {
+            width: 388
+        }
+    }
+    Component {
+        id: showRowComponent
+        HomeScreen.RenderShowRow {
+            width: 388
+        }
+    }
+    Component {
+        id: reviewerRowComponent
+        HomeScreen.RenderReviewerRow {
+            width: 388
+        }
+    }
+    Component {
+        id: contentComponent
+        HomeScreen {
+            anchors.fill: parent
+        }
+    }
+    // Stands in for the C++ screen: its model's state is set by the test and
+    // the tap handlers record what they receive.
+    Component {
+        id: fakeScreenComponent
+        QtObject {
+            property var navigator: null
+            property string key: "ui.home.HomeScreen"
+            property QtObject model: QtObject {
+                property string state: "Loading"
+                property var showList: null
+                property int fetches: 0
+                function fetchShows() { fetches += 1 }
+            }
+            property var shows: []
+            property var reviewers: []
+            function openShowDetail(show) { shows = shows.concat([show]) }
+            function openReviewerChannel(reviewer) { reviewers = reviewers.concat([reviewer]) }
+        }
+    }
+
+    TestCase {
+        name: "Home"
+        when: windowShown
+
+        readonly property var season: ({
+            endDate: null, host: "Host One", logo: "file://" + catalogueDir + "/images/logos/season-2.png", moreInfo: "http://127.0.0.1:1/s1.json",
+            id: "s1", title: "Season One", startDate: "2024-01-01"
+        })
+        readonly property var bareShow: ({
+            endDate: null, host: null, logo: null, moreInfo: null, id: null, title: null, startDate: null
+        })
+        readonly property var reviewer: ({
+            channelName: "Channel", image: "file://" + catalogueDir + "/images/contestants/s1-corvin.png", url: "https://example.org/c", description: "About"
+        })
+
+        function utcDate(offsetDays) {
+            const d = new Date(Date.now() + offsetDays * 86400000)
+            return d.toISOString().slice(0, 10)
+        }
+
+        function named(column, names) {
+            const out = []
+            for (let i = 0; i < column.children.length; ++i) {
+                if (names.indexOf(column.children[i].objectName) >= 0) out.push(column.children[i])
+            }
+            return out
+        }
+
+        // The named children of a column, in layout order, with their place.
+        function laidOut(column) {
+            const out = []
+            for (let i = 0; i < column.children.length; ++i) {
+                const c = column.children[i]
+                if (c.objectName === "" || !c.visible) continue
+                out.push({ name: c.objectName, y: c.y, height: c.height })
+            }
+            out.sort((a, b) => a.y - b.y)
+            return out
+        }
+
+        function test_sections_data() {
+            return [
+                { tag: "both lists", showList: { shows: [season, bareShow], reviewers: [reviewer] },
+                  names: ["showsTitle", "showsSpacer", "showCard", "showCard",
+                          "reviewersSpacerTop", "reviewersTitle", "reviewersSpacer", "reviewerCard"] },
+                { tag: "empty lists", showList: { shows: [], reviewers: [] },
+                  names: ["showsTitle", "showsSpacer", "reviewersSpacerTop", "reviewersTitle", "reviewersSpacer"] },
+                { tag: "no shows", showList: { shows: null, reviewers: [reviewer] },
+                  names: ["reviewersSpacerTop", "reviewersTitle", "reviewersSpacer", "reviewerCard"] },
+                { tag: "no reviewers", showList: { shows: [season], reviewers: null },
+                  names: ["showsTitle", "showsSpacer", "showCard"] },
+                { tag: "neither list", showList: { shows: null, reviewers: null }, names: [] },
+                { tag: "no index", showList: null, names: [] },
+            ]
+        }
+
+        function test_sections(data) {
+            const render = createTemporaryObject(renderComponent, root, { showList: data.showList })
+            verify(render)
+            waitForRendering(render)
+            const items = laidOut(render)
+            compare(items.map(i => i.name), data.names)
+            // Nothing but the spacers and the cards' own top padding separates them.
+            let y = 0
+            for (const item of items) {
+                compare(item.y, y, item.name)
+                y += item.height
+            }
+            compare(render.height, y)
+            const heights = { showsSpacer: 16, reviewersSpacerTop: 24, reviewersSpacer: 8 }
+            for (const item of items) {
+                if (heights[item.name] !== undefined) compare(item.height, heights[item.name], item.name)
+            }
+        }
+
+        function test_titlesAndCards() {
+            const render = createTemporaryObject(renderComponent, root,
+                                                 { showList: { shows: [season], reviewers: [reviewer] } })
+            waitForRendering(render)
+            const titles = named(render, ["showsTitle", "reviewersTitle"])
+            compare(titles.map(t => t.text), ["Velmorin Shows", "Youtube Reviewers"])
+            for (const t of titles) {
+                compare(t.font.weight, Font.ExtraBold)
+                compare(t.font.pixelSize, MaterialTheme.typography.titleLarge.pixelSize)
+            }
+            const cards = named(render, ["showCard", "reviewerCard"])
+            compare(cards.length, 2)
+            for (const card of cards) {
+                const surface = card.surface
+                compare(surface.mapToItem(card, 0, 0).y, 8)
+                compare(surface.width, render.width)
+                compare(surface.radius, 8)
+                compare(surface.color, MaterialTheme.colorScheme.surface)
+                compare(card.height, 8 + surface.height)
+            }
+        }
+
+        function test_showRow_data() {
+            return [
+                { tag: "every field", show: season, logo: true, title: "Season One", host: "Host One",
+                  count: Dates.dayCount("2024-01-01") },
+                { tag: "no field", show: bareShow, logo: false, title: "", host: "", count: "" },
+                { tag: "empty logo", show: Object.assign({}, bareShow, { logo: "" }), logo: true,
+                  title: "", host: "", count: "" },
+                { tag: "not a date", show: Object.assign({}, bareShow, { startDate: "soon" }), logo: false,
+                  title: "", host: "", count: "" },
+                { tag: "today", show: Object.assign({}, bareShow, { startDate: utcDate(0) }), logo: false,
+                  title: "", host: "", count: "0" },
+                { tag: "yesterday", show: Object.assign({}, bareShow, { startDate: utcDate(-1) }), logo: false,
+                  title: "", host: "", count: "1" },
+                { tag: "tomorrow", show: Object.assign({}, bareShow, { startDate: utcDate(1) }), logo: false,
+                  title: "", host: "", count: "0" },
+                { tag: "day after tomorrow", show: Object.assign({}, bareShow, { startDate: utcDate(2) }),
+                  logo: false, title: "", host: "", count: "-1" },
+            ]
+        }
+
+        function test_showRow(data) {
+            const row = createTemporaryObject(showRowComponent, root, { show: data.show })
+            waitForRendering(row)
+            compare(row.logo.visible, data.logo)
+            if (data.logo) {
+                compare(row.logo.x, 8)
+                compare(row.logo.width, 100)
+                compare(row.logo.height, 70)
+                compare(row.logo.radius, 16)
+                compare(row.logo.source.toString(), data.show.logo)
+                compare(row.textColumn.x, 8 + 100 + 8)
+            } else {
+                compare(row.textColumn.x, 16)
+            }
+            const texts = row.textColumn.children
+            compare(texts[0].text, data.title)
+            compare(texts[0].font.pixelSize, MaterialTheme.typography.titleMedium.pixelSize)
+            compare(texts[1].text, data.host)
+            compare(texts[1].font.pixelSize, MaterialTheme.typography.bodyMedium.pixelSize)
+            // An empty text keeps its line.
+            verify(texts[0].height >= MaterialTheme.typography.titleMedium.lineHeight)
+            verify(texts[1].height >= MaterialTheme.typography.bodyMedium.lineHeight)
+
+            const counter = row.dayCounter
+            compare(counter.children[0].text, "DAYS")
+            compare(counter.children[0].font.pixelSize, MaterialTheme.typography.titleSmall.pixelSize)
+            compare(row.dayCount.text, data.count)
+            compare(row.dayCount.font.pixelSize, MaterialTheme.typography.headlineMedium.pixelSize)
+            compare(row.dayCount.font.weight, Font.ExtraBold)
+            // The counter ends 8 dp (its own end padding) inside the row's 8 dp padding.
+            compare(counter.x + counter.width, row.width - 8)
+            compare(row.textColumn.x + row.textColumn.width, counter.x)
+        }
+
+        function test_longTitleWrapsBesideTheCounter() {
+            const shortRow = createTemporaryObject(showRowComponent, root, { show: season })
+            const longRow = createTemporaryObject(showRowComponent, root, {
+                show: Object.assign({}, season, { title: "A season title long enough to need several lines in its column" })
+            })
+            waitForRendering(longRow)
+            verify(longRow.textColumn.children[0].lineCount > 1)
+            compare(longRow.dayCounter.width, shortRow.dayCounter.width)
+            verify(longRow.height > shortRow.height)
+        }
+
+        function test_reviewerRow_data() {
+            return [
+                { tag: "with picture", reviewer: reviewer, picture: true, textX: 8 + 70 + 8 },
+                { tag: "without picture", reviewer: Object.assign({}, reviewer, { image: null }), picture: false, textX: 16 },
+                { tag: "no field", reviewer: { channelName: null, image: null, url: null, description: null },
+                  picture: false, textX: 16 },
+            ]
+        }
+
+        function test_reviewerRow(data) {
+            const row = createTemporaryObject(reviewerRowComponent, root, { reviewer: data.reviewer })
+            waitForRendering(row)
+            compare(row.picture.visible, data.picture)
+            if (data.picture) {
+                compare(row.picture.width, 70)
+                compare(row.picture.height, 70)
+                verify(row.picture.circle)
+                compare(row.picture.x, 8)
+            }
+            compare(row.textColumn.x, data.textX)
+            const texts = row.textColumn.children
+            compare(texts[0].text, data.reviewer.channelName ?? "")
+            compare(texts[0].font.pixelSize, MaterialTheme.typography.labelLarge.pixelSize)
+            compare(texts[1].text, data.reviewer.description ?? "")
+            compare(texts[1].font.pixelSize, MaterialTheme.typography.labelSmall.pixelSize)
+        }
+
+        function findCards(item, name, out) {
+            if (item.objectName === name && item.visible) out.push(item)
+            for (let i = 0; i < item.children.length; ++i) findCards(item.children[i], name, out)
+            return out
+        }
+
+        function test_contentFetchesAndFollowsTheState() {
+            const screen = createTemporaryObject(fakeScreenComponent, root)
+            const content = createTemporaryObject(contentComponent, root, { screen: screen })
+            verify(content)
+            compare(screen.model.fetches, 1)
+            waitForRendering(content)
+            // Loading: the progress dialog and nothing else.
+            compare(findCards(content, "showCard", []).length, 0)
+            const progress = findChild(content, "homeProgress")
+            verify(progress.item)
+            verify(progress.item.dialog.visible)
+            verify(progress.item.dialog.modal)
+
+            screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
+            screen.model.state = "Success"
+            waitForRendering(content)
+            compare(findCards(content, "showCard", []).length, 2)
+            compare(findCards(content, "reviewerCard", []).length, 1)
+
+            verify(!progress.item)
+
+            screen.model.state = "Error"
+            waitForRendering(content)
+            verify(!progress.item)
+            compare(findCards(content, "showCard", []).length, 0)
+            compare(findCards(content, "reviewerCard", []).length, 0)
+        }
+
+        function test_taps() {
+            const screen = createTemporaryObject(fakeScreenComponent, root)
+            screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
+            screen.model.state = "Success"
+            const content = createTemporaryObject(contentComponent, root, { screen: screen })
+            waitForRendering(content)
+            const shows = findCards(content, "showCard", [])
+            // The window's first pointer event after the content is made settles its hover state.
+            mouseMove(content, 1, 1)
+            wait(0)
+            mouseClick(shows[1].surface)
+            compare(screen.shows.length, 1)
+            compare(screen.shows[0].title, null)
+            mouseClick(shows[0].surface)
+            compare(screen.shows[1].title, "Season One")
+            compare(screen.shows[1].moreInfo, "http://127.0.0.1:1/s1.json")
+            const reviewers = findCards(content, "reviewerCard", [])
+            mouseClick(reviewers[0].surface)
+            compare(screen.reviewers.length, 1)
+            compare(screen.reviewers[0].url, "https://example.org/c")
+        }
+    }
+}

@@ -1,0 +1,152 @@
+// The navigator's stack and its store of screen models.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/inject/Container.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/runtime/CoroutineScope.h"
+#include "platform/runtime/Job.h"
+
+namespace {
+
+using platform::navigator::Navigator;
+using platform::navigator::Screen;
+using platform::navigator::ScreenModel;
+
+struct Events {
+    int created = 0;
+    int disposed = 0;
+    std::atomic<bool> taskStarted{false};
+    std::atomic<bool> taskCancelled{false};
+};
+Events* events = nullptr;
+
+class CounterModel : public ScreenModel {
+public:
+    static constexpr const char* QualifiedName = "ui.x.Model";
+    CounterModel() { ++events->created; }
+    void onDispose() override { ++events->disposed; }
+    // A long task that ends only when the scope is cancelled.
+    void startWork() {
+        startWorkAsync();
+        while (!events->taskStarted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void startWorkAsync() {
+        screenModelScope().launch(platform::runtime::Dispatchers::IO(), [] {
+            events->taskStarted = true;
+            try {
+                for (;;) {
+                    platform::runtime::ensureActive();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            } catch (const platform::runtime::CancellationException&) {
+                events->taskCancelled = true;
+                throw;
+            }
+        });
+    }
+};
+
+class XScreen : public Screen {
+public:
+    explicit XScreen(QString key = QStringLiteral("ui.x.Screen")) : key_(std::move(key)) {}
+    QString key() const override { return key_; }
+    QUrl content() const override { return QUrl(QStringLiteral("qrc:/none.qml")); }
+
+private:
+    QString key_;
+};
+
+class NavigatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { events = &events_; }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        events = nullptr;
+    }
+    static std::shared_ptr<const platform::inject::Module> module() {
+        auto m = std::make_shared<platform::inject::Module>();
+        m->factory<CounterModel>([](platform::inject::Container&) { return std::make_shared<CounterModel>(); });
+        return m;
+    }
+    Events events_;
+    platform::inject::Container container_{platform::inject::ModuleList{module()}};
+};
+
+TEST_F(NavigatorTest, ModelKeyIsScreenKeyModelNameDefault) {
+    XScreen screen;
+    EXPECT_EQ(Navigator::modelKey(screen, QStringLiteral("ui.x.Model")), QStringLiteral("ui.x.Screen:ui.x.Model:default"));
+}
+
+TEST_F(NavigatorTest, ModelCreatedOnFirstRequestAndReusedOnReentry) {
+    auto* home = new XScreen(QStringLiteral("ui.home.Home"));
+    Navigator nav(container_, home);
+    auto* screen = new XScreen();
+    nav.push(screen);
+    EXPECT_EQ(events_.created, 0);
+    CounterModel* first = screen->screenModel<CounterModel>();
+    EXPECT_TRUE(nav.hasModel(QStringLiteral("ui.x.Screen:ui.x.Model:default")));
+    // Each entry of the content asks again and gets the same model, the return from above included.
+    nav.push(new XScreen(QStringLiteral("ui.y.Above")));
+    nav.pop();
+    EXPECT_EQ(screen->screenModel<CounterModel>(), first);
+    EXPECT_EQ(events_.created, 1);
+}
+
+TEST_F(NavigatorTest, PopDisposesTheModelAndCancelsItsScope) {
+    Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
+    auto* screen = new XScreen();
+    nav.push(screen);
+    screen->screenModel<CounterModel>()->startWork();
+    nav.pop();
+    EXPECT_EQ(events_.disposed, 1);
+    EXPECT_TRUE(events_.taskCancelled);  // the scope was cancelled and joined before pop returned
+    EXPECT_FALSE(nav.hasModel(QStringLiteral("ui.x.Screen:ui.x.Model:default")));
+    EXPECT_EQ(nav.size(), 1);
+}
+
+TEST_F(NavigatorTest, FreshModelAfterPopAndPush) {
+    Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
+    auto* screen = new XScreen();
+    nav.push(screen);
+    screen->screenModel<CounterModel>();
+    nav.pop();
+    auto* again = new XScreen();
+    nav.push(again);
+    again->screenModel<CounterModel>();
+    EXPECT_EQ(events_.created, 2);
+    EXPECT_EQ(events_.disposed, 1);
+}
+
+TEST_F(NavigatorTest, RootIsNeverPoppedAndSavedStateGoesWithTheScreen) {
+    auto* root = new XScreen(QStringLiteral("ui.home.Home"));
+    Navigator nav(container_, root);
+    nav.pop();
+    EXPECT_EQ(nav.top(), root);
+    auto* screen = new XScreen();
+    nav.push(screen);
+    nav.saveState(screen->key(), QStringLiteral("list"), 120);
+    nav.saveState(root->key(), QStringLiteral("list"), 40);
+    EXPECT_EQ(nav.savedState(screen->key(), QStringLiteral("list")).toInt(), 120);
+    nav.pop();
+    EXPECT_FALSE(nav.savedState(QStringLiteral("ui.x.Screen"), QStringLiteral("list")).isValid());
+    EXPECT_EQ(nav.savedState(root->key(), QStringLiteral("list")).toInt(), 40);
+}
+
+TEST_F(NavigatorTest, DestroyingTheNavigatorDisposesEveryModel) {
+    {
+        Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
+        auto* screen = new XScreen();
+        nav.push(screen);
+        screen->screenModel<CounterModel>()->startWork();
+    }
+    EXPECT_EQ(events_.disposed, 1);
+    EXPECT_TRUE(events_.taskCancelled);
+}
+
+}  // namespace
