@@ -6,6 +6,7 @@
 #include "shared/ui/home/HomeScreen.h"
 
 // include: detail
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 // include: participant
 #include "shared/network/QuRepository.h"
@@ -27,6 +28,7 @@ std::shared_ptr<const Module> viewModel() {
         });
 
         // detail
+        m->factory<ui::detail::ShowDetailModel>([](Container& c) { return std::make_shared<ui::detail::ShowDetailModel>(c.get<network::QuRepository>()); });
 
         // participant
         m->factory<ui::participant::ParticipantDetailViewModel>([](Container& c) {

@@ -30,6 +30,13 @@ Item {
         }
     }
 
+    // The body's scroll position survives the screens pushed above it.
+    RememberScroll {
+        flickable: body.flickable
+        screen: content.screen
+        name: "homeScroll"
+    }
+
     component HomeTopBar: MediumTopAppBar {
         title: Strings.get("title_home")
     }

@@ -1,0 +1,325 @@
+// The show detail screen's content: one season's contestants in sections under a
+// top bar with the season's title and a back button.
+import QtQuick
+import Velmorin.Platform
+import Velmorin
+
+Item {
+    id: screenContent
+    objectName: "showDetailContent"
+
+    required property var screen
+    // The screen's model from the navigator's store (created on first request).
+    readonly property var model: screen ? screen.model : null
+    readonly property string status: model ? model.status : "NONE"
+
+    // The fetch effect, keyed by the screen's address: runs on every entry into the content.
+    Component.onCompleted: if (model) model.fetchShowDetails(screen.url)
+
+    Scaffold {
+        id: scaffold
+        anchors.fill: parent
+        topBar: ShowDetailTopBar { title: screenContent.screen ? screenContent.screen.title : "" }
+
+        ShowDetailBody {
+            anchors.fill: parent
+            innerTopPadding: scaffold.topPadding
+        }
+    }
+
+    // ---- Top bar -------------------------------------------------------------
+
+    component ShowDetailTopBar: SmallTopAppBar {
+        objectName: "showDetailTopBar"
+        navigationIcon: ShowDetailBackButton {}
+    }
+
+    component ShowDetailBackButton: IconButton {
+        objectName: "showDetailBackButton"
+        iconName: "arrow_back"
+        contentDescription: "Back Button"
+        onClicked: screenContent.screen.navigator.pop()
+    }
+
+    // ---- Body ----------------------------------------------------------------
+
+    component ShowDetailBody: Item {
+        id: body
+        objectName: "showDetailBody"
+        property real innerTopPadding: 0
+
+        Loader {
+            objectName: "showDetailProgress"
+            anchors.fill: parent
+            active: screenContent.status === "LOADING"
+            sourceComponent: QuProgressIndicator {}
+        }
+        Loader {
+            objectName: "showDetailList"
+            anchors.fill: parent
+            active: screenContent.status === "SUCCESS"
+            sourceComponent: RenderContestantList {
+                innerTopPadding: body.innerTopPadding
+                rows: screenContent.model ? screenContent.model.contestants : null
+            }
+        }
+        // ERROR and NONE: nothing under the top bar.
+    }
+
+    // ---- Contestant list -------------------------------------------------------
+
+    component RenderContestantList: Item {
+        id: listRoot
+        property real innerTopPadding: 0
+        property var rows: null
+
+        ListView {
+            id: list
+            objectName: "contestantList"
+            anchors.fill: parent
+            anchors.topMargin: listRoot.innerTopPadding + Dimens.doubleSpace
+            anchors.leftMargin: Dimens.doubleSpace
+            anchors.rightMargin: Dimens.doubleSpace
+            anchors.bottomMargin: Dimens.doubleSpace
+            clip: true
+            model: listRoot.rows
+            boundsBehavior: Flickable.StopAtBounds
+
+            delegate: Loader {
+                id: row
+                required property int index
+                required property string kind
+                required property string textKey
+                required property bool hasImage
+                required property string image
+                required property string name
+                required property string eliminatedDate
+                required property bool showsDate
+                required property bool captain
+                required property bool nominated
+                required property bool evicted
+                required property var participant
+                required property var votingOption
+
+                width: ListView.view.width
+                sourceComponent: kind === "heading" ? headingItem
+                               : kind === "placeholder" ? placeholderItem : contestantItem
+
+                Component {
+                    id: headingItem
+                    SectionHeading { text: Strings.get(row.textKey) }
+                }
+                Component {
+                    id: placeholderItem
+                    EmptyPlaceholder {
+                        message: Strings.get(row.textKey)
+                        // The list's own modifier once more: padded by the scaffold's inner padding.
+                        outerTopPadding: listRoot.innerTopPadding
+                    }
+                }
+                Component {
+                    id: contestantItem
+                    Column {
+                        RenderContestantRow {
+                            width: row.width
+                            hasImage: row.hasImage
+                            image: row.image
+                            name: row.name
+                            eliminatedDate: row.eliminatedDate
+                            showsDate: row.showsDate
+                            captain: row.captain
+                            nominated: row.nominated
+                            evicted: row.evicted
+                            participant: row.participant
+                            votingOption: row.votingOption
+                        }
+                        Item { width: 1; height: Dimens.space }
+                    }
+                }
+            }
+        }
+    }
+
+    // renderSection's heading item: the heading and a 16 dp spacer below it.
+    component SectionHeading: Column {
+        property alias text: heading.text
+        width: parent ? parent.width : 0
+        MText {
+            id: heading
+            objectName: "sectionHeading"
+            width: parent.width
+            textStyle: MaterialTheme.typography.titleLarge
+            fontWeight: Font.ExtraBold
+        }
+        Item { width: 1; height: Dimens.doubleSpace }
+    }
+
+    component EmptyPlaceholder: Item {
+        id: placeholder
+        objectName: "emptyPlaceholder"
+        property string message
+        property real outerTopPadding: 0
+        width: parent ? parent.width : 0
+        implicitHeight: outerTopPadding + Dimens.doubleSpace + card.height + Dimens.doubleSpace
+
+        MCard {
+            id: card
+            objectName: "emptyPlaceholderCard"
+            x: Dimens.doubleSpace
+            y: placeholder.outerTopPadding + Dimens.doubleSpace
+            width: placeholder.width - 2 * Dimens.doubleSpace
+            height: cardColumn.implicitHeight
+
+            Column {
+                id: cardColumn
+                width: parent.width
+                MIcon {
+                    objectName: "emptyPlaceholderIcon"
+                    name: "error"
+                    contentDescription: placeholder.message
+                }
+                Item { width: 1; height: Dimens.space }
+                MText {
+                    objectName: "emptyPlaceholderText"
+                    width: parent.width
+                    text: placeholder.message
+                    textStyle: MaterialTheme.typography.bodyLarge
+                }
+            }
+        }
+    }
+
+    // ---- Contestant card ---------------------------------------------------------
+
+    component RenderContestantRow: QuShadow {
+        id: card
+        objectName: "contestantCard"
+        property bool hasImage
+        property string image
+        property string name
+        property string eliminatedDate
+        property bool showsDate
+        property bool captain
+        property bool nominated
+        property bool evicted
+        property var participant
+        property var votingOption
+
+        // The card's tap: the contestant's screen with the two screen arguments.
+        function openParticipantDetail() {
+            screenContent.screen.openParticipantDetail(participant, votingOption)
+        }
+
+        height: surface.height
+        MSurface {
+            id: surface
+            objectName: "contestantSurface"
+            width: card.width
+            height: rowContent.implicitHeight
+            clickable: true
+            onClicked: card.openParticipantDetail()
+
+            ContestantRowContent {
+                id: rowContent
+                width: parent.width
+                hasImage: card.hasImage
+                image: card.image
+                name: card.name
+                eliminatedDate: card.eliminatedDate
+                showsDate: card.showsDate
+                captain: card.captain
+                nominated: card.nominated
+                evicted: card.evicted
+            }
+        }
+    }
+
+    component ContestantRowContent: Item {
+        id: rowItem
+        property bool hasImage
+        property string image
+        property string name
+        property string eliminatedDate
+        property bool showsDate
+        property bool captain
+        property bool nominated
+        property bool evicted
+        implicitHeight: Math.max(picture.visible ? picture.height : 0, texts.implicitHeight) + 2 * Dimens.doubleSpace
+
+        ClippedImage {
+            id: picture
+            objectName: "contestantPicture"
+            visible: rowItem.hasImage
+            x: Dimens.doubleSpace
+            anchors.verticalCenter: parent.verticalCenter
+            width: 75
+            height: 75
+            circle: true
+            source: rowItem.hasImage ? rowItem.image : ""
+            fillMode: Image.PreserveAspectFit
+            borderWidth: 1
+            borderColor: "#888888"
+            Accessible.name: "Participant image"
+        }
+
+        Column {
+            id: texts
+            objectName: "contestantTexts"
+            x: (picture.visible ? picture.x + picture.width : Dimens.doubleSpace) + Dimens.space
+            anchors.verticalCenter: parent.verticalCenter
+            width: rowItem.width - x - Dimens.doubleSpace
+
+            MText {
+                objectName: "contestantName"
+                width: parent.width
+                text: rowItem.name
+                textStyle: MaterialTheme.typography.titleMedium
+                fontWeight: Font.Black
+            }
+            MText {
+                objectName: "contestantDate"
+                visible: rowItem.showsDate
+                width: parent.width
+                text: rowItem.eliminatedDate
+                textStyle: MaterialTheme.typography.bodyMedium
+            }
+            ContestantBadges {
+                captain: rowItem.captain
+                nominated: rowItem.nominated
+                evicted: rowItem.evicted
+            }
+        }
+    }
+
+    // Each badge on a line of its own, in the order Captain, Nominated, Evicted.
+    component ContestantBadges: Column {
+        property bool captain
+        property bool nominated
+        property bool evicted
+        Row { visible: captain; CaptainBadgeLabel {} }
+        Row { visible: nominated; NominatedBadgeLabel {} }
+        Row { visible: evicted; EvictedBadgeLabel {} }
+    }
+
+    // A flat assist chip whose tap does nothing (it takes the tap, so the card's does not run).
+    component BadgeChip: AssistChip {
+        labelStyle: MaterialTheme.typography.labelMedium
+        labelWeight: Font.ExtraBold
+        onClicked: {}
+    }
+    component CaptainBadgeLabel: BadgeChip {
+        objectName: "badgeCaptain"
+        label: "Captain"
+        labelColor: Colors.captain
+    }
+    component NominatedBadgeLabel: BadgeChip {
+        objectName: "badgeNominated"
+        label: "Nominated"
+        labelColor: Colors.nominated
+    }
+    component EvictedBadgeLabel: BadgeChip {
+        objectName: "badgeEvicted"
+        label: "Evicted"
+        labelColor: Colors.evicted
+    }
+}

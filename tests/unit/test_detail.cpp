@@ -1,0 +1,347 @@
+// The show detail screen's C++ side: sections, rows, the Evicted badge and the
+// arguments handed to the contestant's screen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "model/Json.h"
+#include "model/Records.h"
+#include "network/QuRepository.h"
+#include "ui/detail/ShowDetailScreen.h"
+
+using model::HistoryItem;
+using model::LinkType;
+using model::OfficialVoteItem;
+using model::ParticipantItem;
+using model::ShowDetail;
+using model::UnofficialVotingItem;
+using model::VotingOption;
+using ui::detail::ContestantListRow;
+
+namespace {
+
+ParticipantItem named(const char* name, std::optional<bool> nominated = {}, std::optional<bool> captain = {},
+                      std::optional<QString> eliminatedDate = {}) {
+    ParticipantItem p;
+    p.name = QString::fromUtf8(name);
+    p.isNominated = nominated;
+    p.isCaptain = captain;
+    p.eliminatedDate = std::move(eliminatedDate);
+    return p;
+}
+
+// The list as it reads: heading keys and contestant names, one per row.
+QStringList reading(const QList<ContestantListRow>& rows) {
+    QStringList out;
+    for (const ContestantListRow& row : rows) {
+        switch (row.kind) {
+        case ContestantListRow::Kind::Heading: out << row.textKey; break;
+        case ContestantListRow::Kind::Placeholder: out << QStringLiteral("placeholder:") + row.textKey; break;
+        case ContestantListRow::Kind::Contestant: out << row.participant.name.value_or(QStringLiteral("<none>")); break;
+        }
+    }
+    return out;
+}
+
+struct SplitCase {
+    const char* what;
+    QList<ParticipantItem> participants;
+    QStringList expected;
+};
+
+}  // namespace
+
+class SectionSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SectionSplit, ReadsInSectionOrder) {
+    const SplitCase& c = GetParam();
+    ShowDetail detail;
+    detail.participants = c.participants;
+    EXPECT_EQ(reading(ui::detail::contestantRows(detail)), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionSplit,
+    ::testing::Values(
+        SplitCase{"one of each, in file order A nominated, B captain, C neither, D evicted",
+                  {named("A", true), named("B", {}, true), named("C"), named("D", {}, {}, QStringLiteral("2024-01-07"))},
+                  {"title_captain", "B", "title_nomination", "A", "title_eliminated", "D", "title_others", "C"}},
+        SplitCase{"a nominated captain is listed under both, not under the others",
+                  {named("NC", true, true), named("O", false, false)},
+                  {"title_captain", "NC", "title_nomination", "NC", "title_others", "O"}},
+        SplitCase{"a nominated evicted contestant is listed under nominated and evicted",
+                  {named("NE", true, {}, QStringLiteral("2024-02-01"))},
+                  {"title_nomination", "NE", "title_eliminated", "NE"}},
+        SplitCase{"a blank eviction date counts as evicted; an empty one does not",
+                  {named("Blank", {}, {}, QStringLiteral(" ")), named("Empty", {}, {}, QString(""))},
+                  {"title_eliminated", "Blank", "title_others", "Empty"}},
+        SplitCase{"false and absent flags alike go to the others, in file order",
+                  {named("F", false, false), named("N"), named("X", {}, false)},
+                  {"title_others", "F", "N", "X"}},
+        SplitCase{"only captains: one section, the other headings are not drawn",
+                  {named("C1", {}, true), named("C2", false, true)},
+                  {"title_captain", "C1", "C2"}},
+        SplitCase{"an empty contestant list gives no rows at all, not the placeholder", {}, {}}));
+
+TEST(ContestantRows, PlaceholderAloneWhenDetailOrListIsAbsent) {
+    const QStringList placeholder{"placeholder:error_empty_contestant"};
+    EXPECT_EQ(reading(ui::detail::contestantRows(std::nullopt)), placeholder);
+    ShowDetail noList;
+    noList.votingOption = VotingOption{};
+    EXPECT_EQ(reading(ui::detail::contestantRows(noList)), placeholder);
+}
+
+TEST(ContestantRows, EveryCardGetsTheShowsVotingOptionsOrEmptyOnes) {
+    ShowDetail detail;
+    detail.participants = QList<ParticipantItem>{named("A", true), named("B")};
+    for (const ContestantListRow& row : ui::detail::contestantRows(detail)) {
+        if (row.kind == ContestantListRow::Kind::Contestant) {
+            EXPECT_EQ(row.votingOption, VotingOption{});
+        }
+    }
+
+    VotingOption votes;
+    votes.unofficialVoting = QList<UnofficialVotingItem>{{QStringLiteral("site"), QStringLiteral("https://v.example")}};
+    detail.votingOption = votes;
+    int cards = 0;
+    for (const ContestantListRow& row : ui::detail::contestantRows(detail)) {
+        if (row.kind != ContestantListRow::Kind::Contestant) continue;
+        EXPECT_EQ(row.votingOption, votes);
+        ++cards;
+    }
+    EXPECT_EQ(cards, 2);
+}
+
+TEST(ContestantListModel, RolesFollowTheRecord) {
+    ui::detail::ContestantListModel listModel;
+    ShowDetail detail;
+    ParticipantItem full = named("Ann", true, true, QStringLiteral("2024-01-07"));
+    full.image = QStringLiteral("");
+    ParticipantItem bare;  // every field absent
+    detail.participants = QList<ParticipantItem>{full, bare};
+    listModel.setShowDetail(detail);
+    // captain heading, Ann, nominated heading, Ann, evicted heading, Ann, others heading, bare
+    ASSERT_EQ(listModel.rowCount(), 8);
+    auto at = [&](int row, ui::detail::ContestantListModel::Role role) {
+        return listModel.data(listModel.index(row), role);
+    };
+    using R = ui::detail::ContestantListModel;
+    EXPECT_EQ(at(0, R::KindRole).toString(), "heading");
+    EXPECT_EQ(at(1, R::KindRole).toString(), "contestant");
+    EXPECT_TRUE(at(1, R::HasImageRole).toBool());  // an empty address still shows the ring
+    EXPECT_EQ(at(1, R::NameRole).toString(), "Ann");
+    EXPECT_TRUE(at(1, R::ShowsDateRole).toBool());
+    EXPECT_TRUE(at(1, R::CaptainRole).toBool());
+    EXPECT_TRUE(at(1, R::NominatedRole).toBool());
+    EXPECT_TRUE(at(1, R::EvictedRole).toBool());
+    EXPECT_EQ(at(1, R::ParticipantRole).value<ParticipantItem>(), full);
+
+    EXPECT_FALSE(at(7, R::HasImageRole).toBool());
+    EXPECT_EQ(at(7, R::NameRole).toString(), QString());
+    EXPECT_FALSE(at(7, R::ShowsDateRole).toBool());
+    EXPECT_FALSE(at(7, R::CaptainRole).toBool());
+    EXPECT_FALSE(at(7, R::NominatedRole).toBool());
+    EXPECT_FALSE(at(7, R::EvictedRole).toBool());
+    EXPECT_FALSE(at(8, R::KindRole).isValid());
+}
+
+// ---- The Evicted badge --------------------------------------------------------
+
+TEST(EvictedBadge, EveryWhiteSpaceCharacterAloneShowsNoBadge) {
+    const char16_t whiteSpace[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1C, 0x1D, 0x1E, 0x1F, 0x20,
+                                   0xA0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005,
+                                   0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F,
+                                   0x205F, 0x3000};
+    QString all;
+    for (char16_t c : whiteSpace) {
+        ParticipantItem p;
+        p.eliminatedDate = QString(QChar(c));
+        EXPECT_FALSE(ui::detail::showsEvictedBadge(p)) << std::hex << int(c);
+        // ...yet the contestant is listed under the evicted heading (the section test is on length).
+        EXPECT_TRUE(ui::detail::belongsTo(p, ui::detail::Section::Evicted)) << std::hex << int(c);
+        all += QChar(c);
+    }
+    ParticipantItem p;
+    p.eliminatedDate = all;
+    EXPECT_FALSE(ui::detail::showsEvictedBadge(p));
+}
+
+TEST(EvictedBadge, AnyOtherCharacterShowsTheBadge) {
+    // Neighbours of the white-space ranges, and look-alikes that are not in the set.
+    const char16_t others[] = {0x08, 0x0E, 0x1B, 0x21, 0x85, 0x9F, 0xA1, 0x167F, 0x1681, 0x1FFF, 0x200B,
+                               0x2027, 0x202A, 0x202E, 0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFF,
+                               u'x', u'0'};
+    for (char16_t c : others) {
+        ParticipantItem p;
+        p.eliminatedDate = QStringLiteral(" ") + QChar(c) + QStringLiteral("\u3000");
+        EXPECT_TRUE(ui::detail::showsEvictedBadge(p)) << std::hex << int(c);
+    }
+    ParticipantItem surrogatePair;
+    surrogatePair.eliminatedDate = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    EXPECT_TRUE(ui::detail::showsEvictedBadge(surrogatePair));
+}
+
+TEST(EvictedBadge, AbsentOrEmptyDateShowsNoBadge) {
+    ParticipantItem absent;
+    EXPECT_FALSE(ui::detail::showsEvictedBadge(absent));
+    ParticipantItem empty;
+    empty.eliminatedDate = QString("");
+    EXPECT_FALSE(ui::detail::showsEvictedBadge(empty));
+    ParticipantItem dated;
+    dated.eliminatedDate = QStringLiteral("2024-01-07");
+    EXPECT_TRUE(ui::detail::showsEvictedBadge(dated));
+}
+
+// ---- Screen arguments -----------------------------------------------------------
+
+TEST(ScreenArguments, NameAndNominatedFlagOnlyAndAShowWithoutVotingOptions) {
+    ParticipantItem p;
+    p.name = QStringLiteral("Asha");
+    p.isNominated = true;
+    const auto args = ui::detail::screenArguments(p, VotingOption{});
+    EXPECT_EQ(args.query, R"({"name":"Asha","isNominated":true})");
+    EXPECT_EQ(args.strVotingOption, "{}");
+}
+
+TEST(ScreenArguments, EveryFieldInDeclarationOrderAndReadBackEqual) {
+    ParticipantItem p;
+    p.image = QStringLiteral("http://127.0.0.1/p.png");
+    p.eliminatedDate = QStringLiteral("2024-01-07");
+    p.name = QString::fromUtf8("R\u00e9a \"Q\"\n");
+    p.id = QStringLiteral("p1");
+    p.isNominated = false;
+    p.isCaptain = true;
+    p.fullImage = QStringLiteral("http://127.0.0.1/full.jpg");
+    p.dialNumber = QStringLiteral("9000000001");
+    p.history = QList<HistoryItem>{{1, QList<QString>{QStringLiteral("Entered"), QStringLiteral("Safe")}},
+                                   {2, QList<QString>{}},
+                                   {std::nullopt, std::nullopt}};
+    VotingOption votes;
+    votes.officialVote = QList<OfficialVoteItem>{
+        {QStringLiteral("App"), QStringLiteral("https://vote.example"), LinkType::URL},
+        {QStringLiteral("Call"), QStringLiteral("12345"), LinkType::DIAL}};
+    votes.unofficialVoting = QList<UnofficialVotingItem>{};
+
+    const auto args = ui::detail::screenArguments(p, votes);
+    EXPECT_EQ(args.query.toStdString(),
+              "{\"image\":\"http://127.0.0.1/p.png\",\"eliminated_date\":\"2024-01-07\","
+              "\"name\":\"R\xC3\xA9" "a \\\"Q\\\"\\n\",\"id\":\"p1\",\"isNominated\":false,\"isCaptain\":true,"
+              "\"full_image\":\"http://127.0.0.1/full.jpg\",\"dial_number\":\"9000000001\","
+              "\"history\":[{\"week\":1,\"notes\":[\"Entered\",\"Safe\"]},{\"week\":2,\"notes\":[]},{}]}");
+    EXPECT_EQ(args.strVotingOption.toStdString(),
+              "{\"official_vote\":[{\"name\":\"App\",\"link\":\"https://vote.example\"},"
+              "{\"name\":\"Call\",\"link\":\"12345\",\"type\":\"DIAL\"}],\"unofficial_voting\":[]}");
+
+    // The contestant's screen reads them back with a reader that rejects undeclared keys.
+    const model::Json strict;
+    EXPECT_EQ(strict.decodeFromQString<ParticipantItem>(args.query), p);
+    EXPECT_EQ(strict.decodeFromQString<VotingOption>(args.strVotingOption), votes);
+}
+
+TEST(ScreenArguments, EmptyContestantIsTheEmptyObject) {
+    const auto args = ui::detail::screenArguments(ParticipantItem{}, VotingOption{});
+    EXPECT_EQ(args.query, "{}");
+    EXPECT_EQ(args.strVotingOption, "{}");
+}
+
+// ---- The screen model -----------------------------------------------------------
+
+
+namespace {
+
+using State = ui::detail::ShowDetailModel::State;
+
+// Yields the scripted results in order; the last one only once `release()` was called.
+class ScriptedRepository : public network::QuRepository {
+public:
+    explicit ScriptedRepository(QList<State> script) : script_(std::move(script)) {}
+
+    platform::runtime::Flow<State> fetchDetail(const QString& showId) const override {
+        {
+            std::lock_guard lock(mutex_);
+            asked_.append(showId);
+        }
+        return platform::runtime::Flow<State>([this](const auto& send) {
+            for (qsizetype i = 0; i < script_.size(); ++i) {
+                if (i == script_.size() - 1) {
+                    std::unique_lock lock(mutex_);
+                    released_.wait(lock, [this] { return release_; });
+                }
+                send(script_.at(i));
+            }
+        });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    QStringList asked() const {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    QList<State> script_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    mutable QStringList asked_;
+    bool release_ = false;
+};
+
+bool waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ShowDetailModel, StartsLoadingAndTakesEveryResultUnchanged) {
+    ShowDetail detail;
+    detail.participants = QList<ParticipantItem>{named("A", true), named("B")};
+    const QList<State> script{State::Companion::loading(), State::Companion::success(detail)};
+    auto repository = std::make_shared<ScriptedRepository>(script);
+    ui::detail::ShowDetailModel model(repository);
+    EXPECT_EQ(model.showDetailState().value(), State::Companion::loading());
+    EXPECT_EQ(model.status(), "LOADING");
+
+    QList<State> seen;
+    model.showDetailState().observe([&](const State& s) { seen.append(s); });  // on the writing thread
+    model.fetchShowDetails(QStringLiteral("http://127.0.0.1:9/json/shows/s1.json"));
+    repository->release();
+    ASSERT_TRUE(waitFor([&] { return model.status() == "SUCCESS"; }));
+    // The first LOADING equals the initial value, so observers hear only the success.
+    EXPECT_EQ(seen, QList<State>{State::Companion::success(detail)});
+    EXPECT_EQ(model.showDetailState().value(), State::Companion::success(detail));
+    EXPECT_EQ(repository->asked(), QStringList{"http://127.0.0.1:9/json/shows/s1.json"});
+    // The list model follows the main-thread state: nominated heading, A, others heading, B.
+    EXPECT_EQ(model.contestants()->rowCount(), 4);
+    EXPECT_FALSE(model.data().isNull());
+}
+
+TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
+    const State error = State::Companion::error(std::nullopt, network::QUError{1002, std::nullopt});
+    for (const State& last : {error, State::Companion::success(std::nullopt)}) {
+        auto repository = std::make_shared<ScriptedRepository>(QList<State>{State::Companion::loading(), last});
+        ui::detail::ShowDetailModel model(repository);
+        QSignalSpy changed(&model, &ui::detail::ShowDetailModel::stateChanged);
+        model.fetchShowDetails(QString());
+        repository->release();
+        ASSERT_TRUE(waitFor([&] { return model.showDetailState().value() == last && changed.count() > 0; }));
+        EXPECT_EQ(model.status(), network::statusName(last.status));
+        if (last.status == State::Status::SUCCESS) {
+            EXPECT_EQ(model.contestants()->rowCount(), 1);  // the placeholder
+        }
+    }
+}
