@@ -140,6 +140,7 @@ Item {
             tryCompare(picture, "status", Image.Ready)
             settle(content)
             compare(picture.width, window.width)
+            compare(picture.Accessible.name, "Logo")
             fuzzyCompare(picture.height, window.width * picture.image.implicitHeight / picture.image.implicitWidth, 0.5)
             const header = one(content, "header")
             compare(header.height, picture.height)

@@ -10,6 +10,7 @@
 #include "shared/di/ViewModelModule.h"
 #include "shared/model/Json.h"
 #include "shared/model/Records.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
 #include "shared/ui/native/LinkLauncher.h"
 #include "shared/ui/participant/ParticipantDetailScreen.h"
 
@@ -23,12 +24,6 @@ using namespace ui::participant;
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-// The writer the show's screen uses for the arguments.
-const model::Json& argumentWriter() {
-    static const model::Json json{.ignoreUnknownKeys = true};
-    return json;
-}
 
 ParticipantItem everyField() {
     return ParticipantItem{
@@ -156,8 +151,9 @@ TEST(VoteTaps, UnofficialVotesAlwaysOpenAsWebAddresses) {
 TEST(ScreenArgumentsTest, WhatTheShowScreenWritesDecodesIntoEqualRecords) {
     const ParticipantItem participant = everyField();
     const VotingOption votingOption = everyVote();
-    const ScreenArguments decoded = decodeScreenArguments(argumentWriter().encodeToQString(participant),
-                                                          argumentWriter().encodeToQString(votingOption));
+    // The two texts exactly as the show's screen writes them on a tap.
+    const ui::detail::ScreenArguments written = ui::detail::screenArguments(participant, votingOption);
+    const ScreenArguments decoded = decodeScreenArguments(written.query, written.strVotingOption);
     EXPECT_EQ(decoded.participant, participant);
     EXPECT_EQ(decoded.votingOption, votingOption);
 }

@@ -76,6 +76,8 @@ Item {
                     source: visible ? body.participant.fullImage : ""
                     fillWidth: true
                     width: parent.width
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Logo"
                 }
 
                 IconButton {
