@@ -1,0 +1,112 @@
+// A season's screen in the whole application on the sample catalogue: home, a season,
+// back, and the same season again with a fresh model.
+#include "AppFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "ui/detail/ShowDetailScreen.h"
+
+namespace {
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+    if (!item || !item->isVisible()) return;
+    if (item->objectName() == name) out.append(item);
+    for (QQuickItem* child : item->childItems()) collect(child, name, out);
+}
+
+QStringList textsIn(QQuickItem* item) {
+    QStringList out;
+    if (!item) return out;
+    if (item->inherits("QQuickText")) out.append(item->property("text").toString());
+    for (QQuickItem* child : item->childItems()) out.append(textsIn(child));
+    return out;
+}
+
+// The sample season with the most contestants, and the index of its card on the home screen.
+struct Season {
+    int index = -1;
+    QString title;
+    QString firstName;  // the first contestant in its file
+};
+
+Season sampleSeason() {
+    QFile file(QStringLiteral(VELMORIN_CATALOGUE_DIR "/json/shows.json"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonArray shows = QJsonDocument::fromJson(file.readAll()).object().value("shows").toArray();
+    Season best;
+    qsizetype most = 0;
+    for (int i = 0; i < shows.size(); ++i) {
+        const QString moreInfo = shows[i].toObject().value("more_info").toString();
+        const QString name = moreInfo.section('/', -1);
+        QFile detail(QStringLiteral(VELMORIN_CATALOGUE_DIR "/json/shows/") + name);
+        if (name.isEmpty() || !detail.open(QIODevice::ReadOnly)) continue;
+        const QJsonArray participants =
+            QJsonDocument::fromJson(detail.readAll()).object().value("participants").toArray();
+        if (participants.size() <= most) continue;
+        most = participants.size();
+        best = {i, shows[i].toObject().value("title").toString(),
+                participants.first().toObject().value("name").toString()};
+    }
+    return best;
+}
+
+}  // namespace
+
+class DetailE2E : public AppFixture {
+protected:
+    QList<QQuickItem*> all(const QString& name) {
+        QList<QQuickItem*> out;
+        collect(window().contentItem(), name, out);
+        return out;
+    }
+    ui::detail::ShowDetailScreen* detailScreen() {
+        return qobject_cast<ui::detail::ShowDetailScreen*>(navigator()->top());
+    }
+    // Taps the season's card on the home screen and waits for its contestant cards.
+    void openSeason(const Season& season) {
+        ASSERT_TRUE(waitFor([&] { return all("showCard").size() > season.index; }));
+        tap(all("showCard").at(season.index));
+        ASSERT_NE(detailScreen(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
+        QTest::qWait(50);
+    }
+};
+
+TEST_F(DetailE2E, ASeasonBackAndTheSameSeasonAgain) {
+    const Season season = sampleSeason();
+    ASSERT_GE(season.index, 0) << "the sample catalogue has a season with contestants";
+
+    openSeason(season);
+    EXPECT_EQ(detailScreen()->title(), season.title);
+    EXPECT_TRUE(textsIn(findItem("showDetailTopBar")).contains(season.title));
+    EXPECT_FALSE(all("sectionHeading").isEmpty());
+    bool firstShown = false;
+    for (QQuickItem* card : all("contestantCard")) firstShown |= textsIn(card).contains(season.firstName);
+    EXPECT_TRUE(firstShown) << season.firstName.toStdString();
+    const QPointer<ui::detail::ShowDetailModel> firstModel = detailScreen()->model();
+
+    tap(findItem("showDetailBackButton"));
+    ASSERT_TRUE(waitFor([&] { return navigator()->size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return firstModel.isNull(); }));  // disposed with its screen
+    EXPECT_EQ(findItem("showDetailTopBar"), nullptr);
+
+    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty(); }));
+    tap(all("showCard").at(season.index));
+    ASSERT_NE(detailScreen(), nullptr);
+    // A fresh model (the first one is gone), which fetches the season again.
+    ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
+    EXPECT_EQ(detailScreen()->model()->status().toStdString(), "SUCCESS");
+}
+
+TEST_F(DetailE2E, Screenshot) {
+    const Season season = sampleSeason();
+    ASSERT_GE(season.index, 0);
+    openSeason(season);
+    saveScreenshot(QStringLiteral("detail-light"));
+    setDark(true);
+    QTest::qWait(100);
+    saveScreenshot(QStringLiteral("detail-dark"));
+}
