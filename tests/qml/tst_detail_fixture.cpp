@@ -24,8 +24,7 @@
 #include <mutex>
 #include <thread>
 
-#include "di/NetworkModule.h"
-#include "di/ViewModelModule.h"
+#include "di/AppModule.h"
 #include "model/Json.h"
 #include "model/Records.h"
 #include "platform/inject/Container.h"
@@ -158,8 +157,7 @@ public:
         if (!f.open(QIODevice::WriteOnly)) return nullptr;
         f.write("import QtQuick\nItem { required property var screen }\n");
         f.close();
-        container_ = std::make_unique<platform::inject::Container>(
-            platform::inject::ModuleList{di::httpClientModule(), di::repositoryModule(), di::viewModel()});
+        container_ = std::make_unique<platform::inject::Container>(di::appModule());
         navigator_ = new platform::navigator::Navigator(*container_, new StubRootScreen(QUrl::fromLocalFile(stub)));
         QQmlEngine::setObjectOwnership(navigator_, QQmlEngine::CppOwnership);
         navigator_->push(new ui::detail::ShowDetailScreen(title, url));
