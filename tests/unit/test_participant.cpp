@@ -83,6 +83,7 @@ TEST_P(OfficialVotes, AppendsTheMissedCallEntryAfterTheShowsVotes) {
 
 const OfficialVoteItem kWeb{.name = q("Web"), .link = q("https://vote.example.invalid/"), .type = LinkType::URL};
 const OfficialVoteItem kSms{.name = q("SMS"), .link = q("5757"), .type = LinkType::DIAL};
+const OfficialVoteItem kNoNumber{.name = q("Missed Call to +91"), .link = std::nullopt, .type = LinkType::DIAL};
 
 INSTANTIATE_TEST_SUITE_P(
     Participant, OfficialVotes,
@@ -91,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         OfficialCase{"empty list", {}, q("9876543210"), {missedCall("9876543210")}},
         // The number is passed on exactly as the file gives it.
         OfficialCase{"number kept unchanged", {}, q(" 98-76 "), {missedCall(" 98-76 ")}},
-        // Nothing to call: no entry that would dial "+91" alone.
-        OfficialCase{"absent number", {kWeb, kSms}, std::nullopt, {kWeb, kSms}},
-        OfficialCase{"empty number", {kWeb}, q(""), {kWeb}},
-        OfficialCase{"empty list, absent number", {}, std::nullopt, {}}),
+        // Nothing to call: the entry stays, without a link that would dial "+91" alone.
+        OfficialCase{"absent number", {kWeb, kSms}, std::nullopt, {kWeb, kSms, kNoNumber}},
+        OfficialCase{"empty number", {kWeb}, q(""), {kWeb, kNoNumber}},
+        OfficialCase{"empty list, absent number", {}, std::nullopt, {kNoNumber}}),
     [](const auto& info) {
         std::string name = info.param.label;
         for (char& ch : name)

@@ -5,25 +5,7 @@
 
 #include "model/QmlRecords.h"
 #include "platform/runtime/CoroutineScope.h"
-#if __has_include("ui/detail/ShowDetailScreen.h")
 #include "ui/detail/ShowDetailScreen.h"
-#else
-namespace ui::detail {
-// Stand-in until the season screen lands: carries its arguments only.
-class ShowDetailScreen : public platform::navigator::Screen {
-public:
-    ShowDetailScreen(QString title, QString url) : title_(std::move(title)), url_(std::move(url)) {
-        setProperty("title", title_);
-        setProperty("url", url_);
-    }
-    QString key() const override { return QStringLiteral("ui.detail.ShowDetailScreen"); }
-    QUrl content() const override { return QUrl(QStringLiteral("qrc:/Velmorin/ui/detail/ShowDetailScreen.qml")); }
-
-private:
-    QString title_, url_;
-};
-}  // namespace ui::detail
-#endif
 
 namespace ui::home {
 

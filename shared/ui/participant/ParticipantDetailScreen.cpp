@@ -67,13 +67,14 @@ ScreenArguments decodeScreenArguments(const QString& query, const QString& strVo
 QList<model::OfficialVoteItem> officialVotes(const QList<model::OfficialVoteItem>& officialList,
                                              const std::optional<QString>& dialNumber) {
     QList<model::OfficialVoteItem> votes = officialList;
-    if (dialNumber && !dialNumber->isEmpty()) {
-        votes.append(model::OfficialVoteItem{
-            .name = kMissedCallName + *dialNumber,
-            .link = kMissedCallLink + *dialNumber,
-            .type = model::LinkType::DIAL,
-        });
-    }
+    // The missed-call entry always closes the official list. Without a number it still
+    // names the line but carries no link, so a tap dials nothing rather than "+91" alone.
+    const bool hasNumber = dialNumber && !dialNumber->isEmpty();
+    votes.append(model::OfficialVoteItem{
+        .name = kMissedCallName + dialNumber.value_or(QString()),
+        .link = hasNumber ? std::optional<QString>(kMissedCallLink + *dialNumber) : std::nullopt,
+        .type = model::LinkType::DIAL,
+    });
     return votes;
 }
 
