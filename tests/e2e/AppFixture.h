@@ -126,6 +126,22 @@ protected:
     // The first visible item with this objectName, searched depth-first from the window (popups included).
     QQuickItem* findItem(const QString& objectName) { return findIn(window_->contentItem(), objectName); }
 
+    // Every visible item with this objectName, depth-first from the window.
+    QList<QQuickItem*> all(const QString& objectName) {
+        QList<QQuickItem*> out;
+        collectAll(window_->contentItem(), objectName, out);
+        return out;
+    }
+
+    // The texts drawn inside an item, depth-first.
+    static QStringList textsIn(QQuickItem* item) {
+        QStringList out;
+        if (!item) return out;
+        if (item->inherits("QQuickText")) out.append(item->property("text").toString());
+        for (QQuickItem* child : item->childItems()) out.append(textsIn(child));
+        return out;
+    }
+
     // Processes events until pred holds or the timeout passes.
     static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
         QElapsedTimer t;
@@ -154,6 +170,11 @@ protected:
     }
 
 private:
+    static void collectAll(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+        if (!item || !item->isVisible()) return;
+        if (item->objectName() == name) out.append(item);
+        for (QQuickItem* child : item->childItems()) collectAll(child, name, out);
+    }
     static QQuickItem* findIn(QQuickItem* item, const QString& name) {
         if (!item || !item->isVisible()) return nullptr;
         if (item->objectName() == name) return item;

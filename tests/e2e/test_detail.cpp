@@ -11,20 +11,6 @@
 
 namespace {
 
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (!item || !item->isVisible()) return;
-    if (item->objectName() == name) out.append(item);
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-}
-
-QStringList textsIn(QQuickItem* item) {
-    QStringList out;
-    if (!item) return out;
-    if (item->inherits("QQuickText")) out.append(item->property("text").toString());
-    for (QQuickItem* child : item->childItems()) out.append(textsIn(child));
-    return out;
-}
-
 // The sample season with the most contestants, and the index of its card on the home screen.
 struct Season {
     int index = -1;
@@ -57,11 +43,6 @@ Season sampleSeason() {
 
 class DetailE2E : public AppFixture {
 protected:
-    QList<QQuickItem*> all(const QString& name) {
-        QList<QQuickItem*> out;
-        collect(window().contentItem(), name, out);
-        return out;
-    }
     ui::detail::ShowDetailScreen* detailScreen() {
         return qobject_cast<ui::detail::ShowDetailScreen*>(navigator()->top());
     }

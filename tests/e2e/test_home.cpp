@@ -19,30 +19,10 @@ QJsonObject sampleIndex() {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (!item || !item->isVisible()) return;
-    if (item->objectName() == name) out.append(item);
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-}
-
-// The texts drawn inside an item, depth-first.
-QStringList textsIn(QQuickItem* item) {
-    QStringList out;
-    if (!item) return out;
-    if (item->inherits("QQuickText")) out.append(item->property("text").toString());
-    for (QQuickItem* child : item->childItems()) out.append(textsIn(child));
-    return out;
-}
-
 }  // namespace
 
 class HomeE2E : public AppFixture {
 protected:
-    QList<QQuickItem*> cards(const QString& name) {
-        QList<QQuickItem*> out;
-        collect(window().contentItem(), name, out);
-        return out;
-    }
     ui::home::HomeScreenModel* homeModel() {
         auto* home = qobject_cast<ui::home::HomeScreen*>(navigator()->top());
         return home ? home->model() : nullptr;
@@ -56,15 +36,15 @@ TEST_F(HomeE2E, ShowsTheSeasonsAndReviewersOfTheIndex) {
     ASSERT_FALSE(shows.isEmpty());
     ASSERT_FALSE(reviewers.isEmpty());
 
-    ASSERT_TRUE(waitFor([&] { return cards("reviewerCard").size() == reviewers.size(); }));
-    const QList<QQuickItem*> showCards = cards("showCard");
+    ASSERT_TRUE(waitFor([&] { return all("reviewerCard").size() == reviewers.size(); }));
+    const QList<QQuickItem*> showCards = all("showCard");
     ASSERT_EQ(showCards.size(), shows.size());
     for (int i = 0; i < shows.size(); ++i) {
         const QStringList texts = textsIn(showCards[i]);
         EXPECT_TRUE(texts.contains(shows[i].toObject().value("title").toString())) << i;
         EXPECT_TRUE(texts.contains("DAYS")) << i;
     }
-    const QList<QQuickItem*> reviewerCards = cards("reviewerCard");
+    const QList<QQuickItem*> reviewerCards = all("reviewerCard");
     for (int i = 0; i < reviewers.size(); ++i)
         EXPECT_TRUE(textsIn(reviewerCards[i]).contains(reviewers[i].toObject().value("channel_name").toString())) << i;
     EXPECT_NE(findItem("showsTitle"), nullptr);
@@ -73,7 +53,7 @@ TEST_F(HomeE2E, ShowsTheSeasonsAndReviewersOfTheIndex) {
 }
 
 TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
-    ASSERT_TRUE(waitFor([&] { return !cards("showCard").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty(); }));
     ui::home::HomeScreenModel* model = homeModel();
     ASSERT_NE(model, nullptr);
 
@@ -83,7 +63,7 @@ TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
         if (s.is<ui::home::HomeScreenState::Loading>()) loads->fetch_add(1);
     });
 
-    QQuickItem* first = cards("showCard").first();
+    QQuickItem* first = all("showCard").first();
     tap(first);
     ASSERT_TRUE(waitFor([&] { return navigator()->size() == 2; }));
     EXPECT_EQ(navigator()->top()->key(), "ui.detail.ShowDetailScreen");
@@ -91,14 +71,14 @@ TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
 
     navigator()->pop();
     ASSERT_TRUE(waitFor([&] { return loads->load() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return !cards("showCard").isEmpty() && model->state() == "Success"; }));
+    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty() && model->state() == "Success"; }));
     EXPECT_EQ(homeModel(), model);  // the same model, kept while the screen is on the stack
     model->homeScreenState().removeObserver(id);
 }
 
 // Renders the home screen on the sample catalogue in light and dark into <build>/screenshots.
 TEST_F(HomeE2E, Screenshot) {
-    ASSERT_TRUE(waitFor([&] { return !cards("reviewerCard").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !all("reviewerCard").isEmpty(); }));
     saveScreenshot(QStringLiteral("home-light"));
     setDark(true);
     saveScreenshot(QStringLiteral("home-dark"));

@@ -12,13 +12,6 @@ namespace {
 
 constexpr const char* kSeason = "Velmorin Season 4";
 
-// All visible items under `item` with this objectName, depth first.
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (!item || !item->isVisible()) return;
-    if (item->objectName() == name) out.append(item);
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-}
-
 }  // namespace
 
 class ParticipantE2E : public AppFixture {
@@ -38,11 +31,6 @@ protected:
         qputenv("PATH", path_);
     }
 
-    QList<QQuickItem*> all(const QString& name) {
-        QList<QQuickItem*> out;
-        collect(window().contentItem(), name, out);
-        return out;
-    }
     QQuickItem* first(const QString& name, const std::function<bool(QQuickItem*)>& pred) {
         for (QQuickItem* item : all(name))
             if (pred(item)) return item;
