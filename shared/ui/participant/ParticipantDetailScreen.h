@@ -55,7 +55,7 @@ struct ScreenArguments {
 ScreenArguments decodeScreenArguments(const QString& query, const QString& strVotingOption);
 
 // The show's official votes in file order, then the missed-call entry for the contestant's
-// number. Without a dial number (absent or empty) there is nothing to call, so no entry.
+// number. Without a dial number (absent or empty) the entry stays but has no link to dial.
 QList<model::OfficialVoteItem> officialVotes(const QList<model::OfficialVoteItem>& officialList,
                                              const std::optional<QString>& dialNumber);
 
