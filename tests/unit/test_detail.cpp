@@ -316,13 +316,24 @@ TEST(ShowDetailModel, StartsLoadingAndTakesEveryResultUnchanged) {
     EXPECT_EQ(model.showDetailState().value(), State::Companion::loading());
     EXPECT_EQ(model.status(), "LOADING");
 
+    // The observer runs on the writing thread, after the model's own observer has already
+    // posted the new state to this thread: wait for both, and read what it heard under its lock.
+    std::mutex seenLock;
     QList<State> seen;
-    model.showDetailState().observe([&](const State& s) { seen.append(s); });  // on the writing thread
+    const auto heard = [&] {
+        std::lock_guard lock(seenLock);
+        return seen;
+    };
+    const int observer = model.showDetailState().observe([&](const State& s) {
+        std::lock_guard lock(seenLock);
+        seen.append(s);
+    });
     model.fetchShowDetails(QStringLiteral("http://127.0.0.1:9/json/shows/s1.json"));
     repository->release();
-    ASSERT_TRUE(waitFor([&] { return model.status() == "SUCCESS"; }));
+    ASSERT_TRUE(waitFor([&] { return model.status() == "SUCCESS" && !heard().isEmpty(); }));
+    model.showDetailState().removeObserver(observer);
     // The first LOADING equals the initial value, so observers hear only the success.
-    EXPECT_EQ(seen, QList<State>{State::Companion::success(detail)});
+    EXPECT_EQ(heard(), QList<State>{State::Companion::success(detail)});
     EXPECT_EQ(model.showDetailState().value(), State::Companion::success(detail));
     EXPECT_EQ(repository->asked(), QStringList{"http://127.0.0.1:9/json/shows/s1.json"});
     // The list model follows the main-thread state: nominated heading, A, others heading, B.
