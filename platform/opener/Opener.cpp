@@ -48,3 +48,44 @@ void XdgOpener::open(const QUrl& url) {
 }
 
 }  // namespace platform::opener
+
+namespace platform::opener {
+
+BackgroundOpener::BackgroundOpener(std::shared_ptr<Opener> opener) : opener_(std::move(opener)) {}
+
+BackgroundOpener::~BackgroundOpener() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    ready_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundOpener::openIfPossible(const QUrl& url) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        queue_.push_back(url);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    ready_.notify_one();
+}
+
+void BackgroundOpener::run() {
+    for (;;) {
+        QUrl url;
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            url = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        // The check always comes before the open, on this thread.
+        if (opener_->canOpen(url)) opener_->open(url);
+    }
+}
+
+}  // namespace platform::opener

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform::opener {
 
@@ -36,6 +41,31 @@ public:
 
     // The desktop-file id of the handler of `scheme`, or "" when there is none.
     static QString defaultHandler(const QString& scheme);
+};
+
+// Runs an opener's check and, when the answer is yes, its open on a thread of its own,
+// one address at a time in the order given, so that the caller never waits for the
+// desktop's answer. The thread starts at the first address.
+class BackgroundOpener {
+public:
+    explicit BackgroundOpener(std::shared_ptr<Opener> opener);
+    // Drops the addresses not yet begun and waits for the one under way, if any.
+    ~BackgroundOpener();
+    BackgroundOpener(const BackgroundOpener&) = delete;
+    BackgroundOpener& operator=(const BackgroundOpener&) = delete;
+
+    // Queues `url` and returns at once: canOpen, then open when it answered yes.
+    void openIfPossible(const QUrl& url);
+
+private:
+    void run();
+
+    const std::shared_ptr<Opener> opener_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<QUrl> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 }  // namespace platform::opener

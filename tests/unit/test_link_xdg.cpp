@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -119,4 +121,65 @@ TEST_F(PrivateDesktop, RefusedSchemesNeverReachTheirHandlers) {
     QThread::msleep(200);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("opened-javascript"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("opened-file"))));
+}
+
+namespace {
+
+// Stand-ins for the xdg tools, first on PATH: `xdg-mime` reports that it started, then
+// waits for a line on a pipe before it names a handler; `xdg-open` writes its arguments.
+class SlowDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        const char* old = std::getenv("PATH");
+        oldPath = old ? old : "";
+        ASSERT_EQ(mkfifo(file("answer").c_str(), 0600), 0);
+        script("xdg-mime", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + file("asked.part") + "'\nmv '" +
+                               file("asked.part") + "' '" + file("asked") + "'\nread line < '" + file("answer") +
+                               "'\necho \"$line\"\n");
+        script("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + file("opened.part") + "'\nmv '" +
+                               file("opened.part") + "' '" + file("opened") + "'\n");
+        setenv("PATH", (tmp.path().toStdString() + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    std::string file(const std::string& name) const { return tmp.path().toStdString() + "/" + name; }
+    void script(const std::string& name, const std::string& text) {
+        QFile f(QString::fromStdString(file(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.c_str());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Waits for a stand-in to write `name`; the limit only ends a hung test.
+    QStringList waitForFile(const std::string& name) const {
+        QFile out(QString::fromStdString(file(name)));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!out.exists() && std::chrono::steady_clock::now() < deadline) QThread::msleep(10);
+        if (!out.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Lets the waiting `xdg-mime` answer with `line`.
+    void answer(const std::string& line) const {
+        QFile pipe(QString::fromStdString(file("answer")));
+        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));  // waits for the stand-in to read
+        pipe.write((line + "\n").c_str());
+    }
+
+    QTemporaryDir tmp;
+    std::string oldPath;
+};
+
+}  // namespace
+
+TEST_F(SlowDesktop, ATapReturnsWhileTheDesktopIsStillAsked) {
+    ui::native::LinkLauncher launcher(std::make_shared<platform::opener::XdgOpener>());
+    const QString address = QStringLiteral("https://example.com/channel");
+    // The stand-in cannot answer before answer() below, so a launcher that waited for it
+    // would not return here, or would return without a handler and open nothing.
+    launcher.openLink(address);
+    EXPECT_EQ(waitForFile("asked"), (QStringList{"query", "default", "x-scheme-handler/https"}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file("opened"))));
+    answer("stand-in.desktop");
+    EXPECT_EQ(waitForFile("opened"), (QStringList{"1", address}));
 }

@@ -11,7 +11,7 @@ void LinkLauncher::openLink(const QString& url) {
     if (!address) return;
     // Anything but web and dial addresses (javascript:, file:, custom handlers) stays here.
     if (!platform::opener::isAllowedScheme(address->scheme())) return;
-    if (opener_->canOpen(*address)) opener_->open(*address);
+    opener_.openIfPossible(*address);
 }
 
 void LinkLauncher::dialNumber(const QString& phoneNumber) {

@@ -19,13 +19,14 @@ public:
     explicit LinkLauncher(std::shared_ptr<platform::opener::Opener> opener = nullptr, QObject* parent = nullptr);
 
     // Opens `url` when it is a valid http, https or tel address that the desktop
-    // can open; otherwise nothing happens.
+    // can open; otherwise nothing happens. Returns at once: the desktop is asked,
+    // and the address opened, on the launcher's own thread, in the order of the calls.
     Q_INVOKABLE void openLink(const QString& url);
     // Opens "tel:" followed by `phoneNumber`, character for character.
     Q_INVOKABLE void dialNumber(const QString& phoneNumber);
 
 private:
-    std::shared_ptr<platform::opener::Opener> opener_;
+    platform::opener::BackgroundOpener opener_;
 };
 
 }  // namespace ui::native
