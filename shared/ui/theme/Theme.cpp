@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -109,9 +109,6 @@ QVariant unwrap(QVariant v) {
 
 }  // namespace
 
-const ColorScheme* lightColorsForTesting() { return LightColors(); }
-const ColorScheme* darkColorsForTesting() { return DarkColors(); }
-
 SystemAppearance* SystemAppearance::instance() {
     static SystemAppearance* appearance = new SystemAppearance();  // lives for the run
     return appearance;
@@ -123,28 +120,35 @@ SystemAppearance* SystemAppearance::create(QQmlEngine*, QJSEngine*) {
     return a;
 }
 
-SystemAppearance::SystemAppearance(QObject* parent) : QObject(parent) {
+SystemAppearance::SystemAppearance(QObject* parent) : SystemAppearance(QDBusConnection::sessionBus(), parent) {}
+
+SystemAppearance::SystemAppearance(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
     const QByteArray env = qgetenv("VELMORIN_DARK");
     if (env == "1" || env == "0") {
         setDark(env == "1", QStringLiteral("environment"));
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
-                                                           QStringLiteral("Read"));
-        call << kAppearance << kColorScheme;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            portal_ = true;
-            bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
-                        SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
-            applyPortalColorScheme(unwrap(reply.arguments().first()).toInt());
-            return;
-        }
-    }
+    // The palette's appearance until the portal answers; the portal may answer late or never.
     setDark(paletteIsDark(), QStringLiteral("palette"));
     if (qApp) qApp->installEventFilter(this);
+    if (!bus.isConnected()) return;
+    // The change signal's slot is matched by its parameter types: the variant's type must be
+    // known before the first signal arrives.
+    qRegisterMetaType<QDBusVariant>();
+    QDBusConnection(bus).connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"),
+                                 this, SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("Read"));
+    call << kAppearance << kColorScheme;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            portal_ = true;
+            applyPortalColorScheme(unwrap(reply.arguments().first()).toInt());
+        }
+    });
 }
 
 bool SystemAppearance::paletteIsDark() {
@@ -163,7 +167,9 @@ void SystemAppearance::applyPortalColorScheme(int value) {
 }
 
 void SystemAppearance::onPortalSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value) {
-    if (ns == kAppearance && key == kColorScheme) applyPortalColorScheme(unwrap(value.variant()).toInt());
+    if (ns != kAppearance || key != kColorScheme) return;
+    portal_ = true;
+    applyPortalColorScheme(unwrap(value.variant()).toInt());
 }
 
 void SystemAppearance::setDark(bool dark, const QString& source) {

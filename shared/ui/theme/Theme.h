@@ -1,6 +1,7 @@
 #pragma once
 // The application's theme: the light and dark colour schemes, the system's dark setting,
 // and VelmorinAppTheme, which applies one of the two schemes to its content.
+#include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
 #include <QQuickItem>
@@ -14,7 +15,8 @@ class QJSEngine;
 namespace ui::theme {
 
 // The desktop's dark-appearance setting: the desktop portal's colour-scheme setting, followed
-// live; without a portal the application palette's lightness. VELMORIN_DARK=1/0 overrides both.
+// live; until the portal has answered, and without one, the application palette's lightness.
+// The portal is asked without waiting for it. VELMORIN_DARK=1/0 overrides both.
 class SystemAppearance : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +26,8 @@ class SystemAppearance : public QObject {
 public:
     static SystemAppearance* instance();
     static SystemAppearance* create(QQmlEngine*, QJSEngine*);
+    // Asks the portal on `bus` (the application's instance uses the session bus).
+    explicit SystemAppearance(const QDBusConnection& bus, QObject* parent = nullptr);
 
     bool dark() const { return dark_; }
     QString source() const { return source_; }  // "environment", "portal" or "palette"
@@ -71,9 +75,5 @@ private:
     void apply();
     int explicit_ = -1;  // -1: follow the system
 };
-
-// The two schemes, built once, together, at first use.
-const platform::material::ColorScheme* lightColorsForTesting();
-const platform::material::ColorScheme* darkColorsForTesting();
 
 }  // namespace ui::theme
