@@ -7,11 +7,17 @@ Navigator::Navigator(inject::Container& container, Screen* first, QObject* paren
     push(first);
 }
 
+Screen::~Screen() {
+    for (auto& [key, model] : retired_) model->onDispose();
+    retired_.clear();
+}
+
 Navigator::~Navigator() {
     while (!stack_.empty()) {
         Screen* s = stack_.back();
         stack_.pop_back();
-        disposeScreen(s);
+        retireScreen(s);
+        delete s;
     }
 }
 
@@ -31,34 +37,34 @@ void Navigator::pop() {
     if (stack_.size() <= 1) return;
     Screen* s = stack_.back();
     stack_.pop_back();
+    // The host replaces the content now; the content object itself goes with the next
+    // round of deferred deletions, before the screen that is queued after it here.
     emit topChanged();
-    disposeScreen(s);
+    retireScreen(s);
+    s->deleteLater();
 }
 
 QString Navigator::modelKey(const Screen& screen, const QString& modelName) {
     return screen.key() + QLatin1Char(':') + modelName + QStringLiteral(":default");
 }
 
-void Navigator::disposeScreen(Screen* screen) {
+void Navigator::retireScreen(Screen* screen) {
+    screen->popped_ = true;
     const QString prefix = screen->key() + QLatin1Char(':');
     // Another instance of the same screen class still on the stack keeps the models.
     const bool keyStillUsed = std::any_of(stack_.begin(), stack_.end(),
                                           [&](Screen* s) { return s->key() == screen->key(); });
-    if (!keyStillUsed) {
-        for (auto it = models_.begin(); it != models_.end();) {
-            if (it->first.startsWith(prefix)) {
-                std::shared_ptr<ScreenModel> model = it->second;
-                it = models_.erase(it);
-                model->onDispose();
-                model->screenModelScope().cancel();
-                model->screenModelScope().join();
-            } else {
-                ++it;
-            }
+    if (keyStillUsed) return;
+    for (auto it = models_.begin(); it != models_.end();) {
+        if (it->first.startsWith(prefix)) {
+            it->second->screenModelScope().cancel();
+            screen->retired_.insert(*it);
+            it = models_.erase(it);
+        } else {
+            ++it;
         }
-        saved_.erase(screen->key());
     }
-    screen->deleteLater();
+    saved_.erase(screen->key());
 }
 
 QVariant Navigator::savedState(const QString& screenKey, const QString& name) const {

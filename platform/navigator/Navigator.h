@@ -14,20 +14,38 @@
 #include "platform/inject/Container.h"
 #include "platform/runtime/CoroutineScope.h"
 
+#include <functional>
+
 namespace platform::navigator {
 
 class Navigator;
 
-// A screen model lives while its screen is on the stack. Disposal calls
-// onDispose() and cancels its scope (waiting for its tasks to end).
+// A screen model lives while its screen is on the stack. A pop cancels its scope; once
+// the screen's content is gone, disposal calls onDispose() and releases the model. Nothing
+// waits for its tasks: they end on their own threads, so a task shares what it uses and
+// reaches the model only through post() (see below), never through a pointer of its own.
 class ScreenModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
 public:
     explicit ScreenModel(QObject* parent = nullptr) : QObject(parent) {}
-    ~ScreenModel() override = default;
+    ~ScreenModel() override { scope_.detach(); }
     runtime::CoroutineScope& screenModelScope() { return scope_; }
     virtual void onDispose() {}
+
+protected:
+    // A function that hands each value, in order, to `apply` of this model on the GUI
+    // thread. Make it on the GUI thread; call it from any thread. Values that arrive once
+    // the model's scope was cancelled, or the model is gone, are dropped.
+    template <class M, class T>
+    static std::function<void(const T&)> post(M* model, void (M::*apply)(const T&)) {
+        QPointer<M> target(model);
+        return [target, apply](const T& value) {
+            runtime::Dispatchers::Main().dispatch([target, apply, value] {
+                if (target && target->screenModelScope().isActive()) (target.data()->*apply)(value);
+            });
+        };
+    }
 
 private:
     runtime::CoroutineScope scope_;
@@ -45,16 +63,23 @@ public:
     virtual QString key() const = 0;
     // The QML file that draws the screen's content; it receives this screen as `screen`.
     virtual QUrl content() const = 0;
+    ~Screen() override;
     Navigator* navigator() const { return navigator_; }
+    // Whether the screen has left the navigator's stack.
+    bool isPopped() const { return popped_; }
 
     // The screen model of type M for this screen (M::QualifiedName names it),
     // created through the container on first request and kept while the screen is on the stack.
+    // A popped screen makes none: it gives the model it had until it is deleted, else null.
     template <class M>
     M* screenModel();
 
 private:
     friend class Navigator;
     Navigator* navigator_ = nullptr;
+    bool popped_ = false;
+    // The models of a popped screen, disposed when the screen is deleted, after its content.
+    std::map<QString, std::shared_ptr<ScreenModel>> retired_;
 };
 
 class Navigator : public QObject {
@@ -95,7 +120,9 @@ signals:
     void topChanged();
 
 private:
-    void disposeScreen(Screen* screen);
+    // Takes the screen off the store: its models are cancelled at once and disposed when the
+    // screen is deleted (later, after the content that the pop replaced).
+    void retireScreen(Screen* screen);
 
     inject::Container& container_;
     std::vector<Screen*> stack_;
@@ -105,7 +132,11 @@ private:
 
 template <class M>
 M* Screen::screenModel() {
-    Q_ASSERT(navigator_);
+    if (popped_) {
+        const auto it = retired_.find(Navigator::modelKey(*this, QString::fromLatin1(M::QualifiedName)));
+        return it == retired_.end() ? nullptr : static_cast<M*>(it->second.get());
+    }
+    if (!navigator_) return nullptr;
     return navigator_->screenModel<M>(*this);
 }
 

@@ -25,7 +25,7 @@ struct Dispatchers {
 class CoroutineScope {
 public:
     CoroutineScope() = default;
-    // Cancels the scope and waits for its running tasks to end.
+    // Cancels the scope and waits for its running tasks to end, unless it was detached.
     ~CoroutineScope();
     CoroutineScope(const CoroutineScope&) = delete;
     CoroutineScope& operator=(const CoroutineScope&) = delete;
@@ -36,6 +36,9 @@ public:
     std::shared_ptr<Job> launch(Dispatcher& dispatcher, std::function<void()> task);
     // Cancels every task of the scope, cooperatively.
     void cancel();
+    // Cancels every task and no longer waits for them: the destructor returns at once and
+    // the tasks end on their own threads. They must own (share) whatever they still use.
+    void detach();
     bool isActive() const;
     // Waits for every task launched so far to finish.
     void join();
@@ -43,6 +46,7 @@ public:
 private:
     mutable std::mutex mutex_;
     bool cancelled_ = false;
+    bool detached_ = false;
     std::vector<std::shared_ptr<Job>> jobs_;
 };
 

@@ -182,7 +182,20 @@ Dispatcher& Dispatchers::Main() {
 
 CoroutineScope::~CoroutineScope() {
     cancel();
-    join();
+    bool detached = false;
+    {
+        std::lock_guard lock(mutex_);
+        detached = detached_;
+    }
+    if (!detached) join();
+}
+
+void CoroutineScope::detach() {
+    {
+        std::lock_guard lock(mutex_);
+        detached_ = true;
+    }
+    cancel();
 }
 
 std::shared_ptr<Job> CoroutineScope::launch(Dispatcher& dispatcher, std::function<void()> task) {

@@ -2,8 +2,10 @@
 // Observable state holders: always a current value; a write equal to it is ignored.
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace platform::runtime {
 
@@ -27,11 +29,12 @@ public:
     int observe(Observer observer) {
         std::lock_guard lock(mutex_);
         const int id = nextId_++;
-        observers_.emplace(id, std::move(observer));
+        observers_.emplace(id, std::make_shared<const Observer>(std::move(observer)));
         return id;
     }
+    // Never waits for a notification: a call that another thread has already begun may
+    // still run after this returns, so an observer must own (share) what it uses.
     void removeObserver(int id) {
-        std::lock_guard notifyLock(notifyMutex_);
         std::lock_guard lock(mutex_);
         observers_.erase(id);
     }
@@ -41,25 +44,35 @@ protected:
     // Returns true when the predicate held (even if the value was equal).
     template <class Pred>
     bool writeIf(Pred accept, const T& update) {
+        // Serialises the notifications of concurrent writers, so that observers see the
+        // changes in order. removeObserver never takes this lock.
         std::lock_guard notifyLock(notifyMutex_);
-        std::map<int, Observer> observers;
+        std::vector<std::pair<int, std::shared_ptr<const Observer>>> observers;
         {
             std::lock_guard lock(mutex_);
             if (!accept(value_)) return false;
             if (value_ == update) return true;
             value_ = update;
-            observers = observers_;
+            observers.assign(observers_.begin(), observers_.end());
         }
-        for (auto& [id, observer] : observers) observer(update);
+        for (auto& [id, observer] : observers) {
+            if (!stillObserving(id)) continue;  // removed meanwhile
+            (*observer)(update);
+        }
         return true;
     }
 
 private:
+    bool stillObserving(int id) const {
+        std::lock_guard lock(mutex_);
+        return observers_.contains(id);
+    }
+
     mutable std::mutex mutex_;
     std::recursive_mutex notifyMutex_;
     T value_;
     int nextId_ = 0;
-    std::map<int, Observer> observers_;
+    std::map<int, std::shared_ptr<const Observer>> observers_;
 };
 
 template <class T>

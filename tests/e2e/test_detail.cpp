@@ -79,7 +79,7 @@ TEST_F(DetailE2E, ASeasonBackAndTheSameSeasonAgain) {
     ASSERT_NE(detailScreen(), nullptr);
     // A fresh model (the first one is gone), which fetches the season again.
     ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
-    EXPECT_EQ(detailScreen()->model()->status().toStdString(), "SUCCESS");
+    EXPECT_EQ(detailScreen()->model()->status(), ui::detail::ShowDetailModel::Status::SUCCESS);
 }
 
 TEST_F(DetailE2E, Screenshot) {

@@ -49,7 +49,7 @@ TEST_F(HomeE2E, ShowsTheSeasonsAndReviewersOfTheIndex) {
         EXPECT_TRUE(textsIn(reviewerCards[i]).contains(reviewers[i].toObject().value("channel_name").toString())) << i;
     EXPECT_NE(findItem("showsTitle"), nullptr);
     EXPECT_NE(findItem("reviewersTitle"), nullptr);
-    EXPECT_EQ(homeModel()->state(), "Success");
+    EXPECT_EQ(homeModel()->status(), ui::home::HomeScreenModel::Status::Success);
 }
 
 TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
@@ -57,10 +57,10 @@ TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
     ui::home::HomeScreenModel* model = homeModel();
     ASSERT_NE(model, nullptr);
 
-    // Count the loading results that reach the model from here on.
+    // Count the loading states that the model publishes from here on.
     auto loads = std::make_shared<std::atomic<int>>(0);
-    const int id = model->homeScreenState().observe([loads](const ui::home::HomeScreenState& s) {
-        if (s.is<ui::home::HomeScreenState::Loading>()) loads->fetch_add(1);
+    QObject::connect(model, &ui::home::HomeScreenModel::stateChanged, model, [loads, model] {
+        if (model->homeScreenState().is<ui::home::HomeScreenState::Loading>()) loads->fetch_add(1);
     });
 
     QQuickItem* first = all("showCard").first();
@@ -71,9 +71,8 @@ TEST_F(HomeE2E, ReturningFromASeasonFetchesTheIndexAgain) {
 
     navigator()->pop();
     ASSERT_TRUE(waitFor([&] { return loads->load() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty() && model->state() == "Success"; }));
+    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty() && model->status() == ui::home::HomeScreenModel::Status::Success; }));
     EXPECT_EQ(homeModel(), model);  // the same model, kept while the screen is on the stack
-    model->homeScreenState().removeObserver(id);
 }
 
 // Renders the home screen on the sample catalogue in light and dark into <build>/screenshots.

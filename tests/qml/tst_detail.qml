@@ -60,7 +60,7 @@ TestCase {
             property var taps: []
             property var fetches: []
             property var model: QtObject {
-                property string status: "SUCCESS"
+                property int status: ShowDetailModel.SUCCESS
                 property var contestants: null
                 function fetchShowDetails(url) { fetches.push(url) }
             }
@@ -95,7 +95,7 @@ TestCase {
         const nav = DetailFixture.navigator("Season One", url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
         verify(progressDialog(host.currentContent), "the progress dialog is up as the content is created")
-        compare(host.currentContent.status, "LOADING")
+        compare(host.currentContent.status, ShowDetailModel.LOADING)
         waitForRendering(host)
         const dialog = progressDialog(host.currentContent)
         verify(dialog && dialog.modal)
@@ -116,7 +116,7 @@ TestCase {
         const nav = DetailFixture.navigator(data.title, data.url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
         const content = host.currentContent
-        tryCompare(content, "status", "ERROR", 5000)
+        tryCompare(content, "status", ShowDetailModel.ERROR, 5000)
         waitForRendering(host)
         verify(!progressDialog(content))
         verify(!find(content, "contestantList"))
@@ -150,7 +150,7 @@ TestCase {
 
         DetailFixture.pushDetail("Season One", url)
         compare(nav.size, 2)
-        compare(host.currentContent.status, "LOADING")
+        compare(host.currentContent.status, ShowDetailModel.LOADING)
         verify(progressDialog(host.currentContent))
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
@@ -164,7 +164,7 @@ TestCase {
         compare(nav.size, 3)
         nav.pop()
         compare(nav.size, 2)
-        tryCompare(host.currentContent, "status", "LOADING", 2000)
+        tryCompare(host.currentContent, "status", ShowDetailModel.LOADING, 2000)
         verify(progressDialog(host.currentContent))
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
@@ -179,7 +179,7 @@ TestCase {
         ]
     }
     function test_placeholderWhenTheContestantListIsAbsent(data) {
-        const t = injected("SUCCESS", DetailFixture.contestants(data.json))
+        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(data.json))
         const cards = findAll(t.view, "emptyPlaceholderCard")
         compare(cards.length, 1)
         const message = Strings.get("error_empty_contestant")
@@ -199,14 +199,14 @@ TestCase {
     }
 
     function test_emptyContestantListShowsNothing() {
-        const t = injected("SUCCESS", DetailFixture.contestants("{\"participants\": []}"))
+        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants("{\"participants\": []}"))
         const list = find(t.view, "contestantList")
         compare(list.count, 0)
         verify(!find(t.view, "emptyPlaceholderCard"))
     }
 
     function test_errorAndIdleShowNoList_data() {
-        return [{ tag: "ERROR", status: "ERROR" }, { tag: "NONE", status: "NONE" }]
+        return [{ tag: "ERROR", status: ShowDetailModel.ERROR }, { tag: "NONE", status: ShowDetailModel.NONE }]
     }
     function test_errorAndIdleShowNoList(data) {
         const t = injected(data.status, DetailFixture.contestants(detailJson([{ name: "A" }])))
@@ -216,7 +216,7 @@ TestCase {
     }
 
     function test_sectionsInOrderWithTheirHeadings() {
-        const t = injected("SUCCESS", DetailFixture.contestants(detailJson([
+        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(detailJson([
             { name: "A", isNominated: true }, { name: "B", isCaptain: true },
             { name: "C" }, { name: "D", eliminated_date: "2024-01-07" }])))
         const list = find(t.view, "contestantList")
@@ -247,7 +247,7 @@ TestCase {
     // ---- the card --------------------------------------------------------------
 
     function firstCard(participant) {
-        const t = injected("SUCCESS", DetailFixture.contestants(detailJson([participant])))
+        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(detailJson([participant])))
         tryVerify(function() { return find(t.view, "contestantCard") !== null })
         const card = find(t.view, "contestantCard")
         waitForRendering(t.view)
@@ -357,7 +357,7 @@ TestCase {
     // ---- laziness --------------------------------------------------------------
 
     function test_longListMakesDelegatesOnlyForTheRowsInView() {
-        const t = injected("SUCCESS", DetailFixture.manyContestants(10000))
+        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.manyContestants(10000))
         const list = find(t.view, "contestantList")
         compare(list.count, 10001)  // the others' heading and 10,000 cards
         const made = function() {

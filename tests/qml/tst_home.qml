@@ -40,7 +40,7 @@ Item {
             property var navigator: null
             property string key: "ui.home.HomeScreen"
             property QtObject model: QtObject {
-                property string state: "Loading"
+                property int status: HomeScreenModel.Loading
                 property var showList: null
                 property int fetches: 0
                 function fetchShows() { fetches += 1 }
@@ -261,14 +261,14 @@ Item {
             verify(progress.item.dialog.modal)
 
             screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
-            screen.model.state = "Success"
+            screen.model.status = HomeScreenModel.Success
             waitForRendering(content)
             compare(findCards(content, "showCard", []).length, 2)
             compare(findCards(content, "reviewerCard", []).length, 1)
 
             verify(!progress.item)
 
-            screen.model.state = "Error"
+            screen.model.status = HomeScreenModel.Error
             waitForRendering(content)
             verify(!progress.item)
             compare(findCards(content, "showCard", []).length, 0)
@@ -278,7 +278,7 @@ Item {
         function test_taps() {
             const screen = createTemporaryObject(fakeScreenComponent, root)
             screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
-            screen.model.state = "Success"
+            screen.model.status = HomeScreenModel.Success
             const content = createTemporaryObject(contentComponent, root, { screen: screen })
             waitForRendering(content)
             const shows = findCards(content, "showCard", [])

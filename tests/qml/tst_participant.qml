@@ -217,6 +217,8 @@ Item {
             mouseClick(rows[1], rows[1].width - 2, rows[1].height - 2)
             mouseClick(rows[2])
             mouseClick(one(one(content, "unofficialSection"), "voteRow"))
+            // The launcher opens on its own thread.
+            tryVerify(() => fixture.opened().length === 4, 10000)
             compare(fixture.opened(), ["https://vote.example.invalid/a", "tel:1800123", "tel:+917000100401",
                                        "https://poll.example.invalid/"])
         }

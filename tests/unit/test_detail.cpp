@@ -313,30 +313,22 @@ TEST(ShowDetailModel, StartsLoadingAndTakesEveryResultUnchanged) {
     const QList<State> script{State::Companion::loading(), State::Companion::success(detail)};
     auto repository = std::make_shared<ScriptedRepository>(script);
     ui::detail::ShowDetailModel model(repository);
-    EXPECT_EQ(model.showDetailState().value(), State::Companion::loading());
-    EXPECT_EQ(model.status(), "LOADING");
+    EXPECT_EQ(model.showDetailState(), State::Companion::loading());
+    EXPECT_EQ(model.status(), ui::detail::ShowDetailModel::Status::LOADING);
 
-    // The observer runs on the writing thread, after the model's own observer has already
-    // posted the new state to this thread: wait for both, and read what it heard under its lock.
-    std::mutex seenLock;
+    // The state as each change signal finds it, on this (the GUI) thread.
     QList<State> seen;
-    const auto heard = [&] {
-        std::lock_guard lock(seenLock);
-        return seen;
-    };
-    const int observer = model.showDetailState().observe([&](const State& s) {
-        std::lock_guard lock(seenLock);
-        seen.append(s);
-    });
+    QObject::connect(&model, &ui::detail::ShowDetailModel::stateChanged,
+                     [&] { seen.append(model.showDetailState()); });
     model.fetchShowDetails(QStringLiteral("http://127.0.0.1:9/json/shows/s1.json"));
     repository->release();
-    ASSERT_TRUE(waitFor([&] { return model.status() == "SUCCESS" && !heard().isEmpty(); }));
-    model.showDetailState().removeObserver(observer);
-    // The first LOADING equals the initial value, so observers hear only the success.
-    EXPECT_EQ(heard(), QList<State>{State::Companion::success(detail)});
-    EXPECT_EQ(model.showDetailState().value(), State::Companion::success(detail));
+    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }));
+    model.screenModelScope().join();
+    QCoreApplication::sendPostedEvents();
+    // The first LOADING equals the initial value, so the only change is the success.
+    EXPECT_EQ(seen, QList<State>{State::Companion::success(detail)});
     EXPECT_EQ(repository->asked(), QStringList{"http://127.0.0.1:9/json/shows/s1.json"});
-    // The list model follows the main-thread state: nominated heading, A, others heading, B.
+    // The list model follows the state: nominated heading, A, others heading, B.
     EXPECT_EQ(model.contestants()->rowCount(), 4);
     EXPECT_FALSE(model.data().isNull());
 }
@@ -349,10 +341,106 @@ TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
         QSignalSpy changed(&model, &ui::detail::ShowDetailModel::stateChanged);
         model.fetchShowDetails(QString());
         repository->release();
-        ASSERT_TRUE(waitFor([&] { return model.showDetailState().value() == last && changed.count() > 0; }));
-        EXPECT_EQ(model.status(), network::statusName(last.status));
+        ASSERT_TRUE(waitFor([&] { return model.showDetailState() == last && changed.count() > 0; }));
+        EXPECT_EQ(static_cast<int>(model.status()), static_cast<int>(last.status));
         if (last.status == State::Status::SUCCESS) {
             EXPECT_EQ(model.contestants()->rowCount(), 1);  // the placeholder
         }
     }
+}
+
+// ---- Back while a fetch runs ------------------------------------------------
+
+#include <QPointer>
+
+#include <atomic>
+
+#include "LoopbackServer.h"
+#include "platform/http/HttpEngine.h"
+#include "platform/inject/Container.h"
+#include "platform/navigator/Navigator.h"
+
+namespace {
+
+// The real repository, with a collection that, once the real one has ended (or thrown),
+// holds its task until the test lets it go and then says that it ended.
+class HeldRepository : public network::QuRepository {
+    using Result = network::Resource<ShowDetail>;
+
+public:
+    struct Flags {
+        std::atomic<bool> release{false};
+        std::atomic<bool> ended{false};
+    };
+    HeldRepository(std::shared_ptr<network::QuRepository> inner, std::shared_ptr<Flags> flags)
+        : inner_(std::move(inner)), flags_(std::move(flags)) {}
+    platform::runtime::Flow<Result> fetchDetail(const QString& showId) const override {
+        auto inner = inner_;
+        auto flags = flags_;
+        return platform::runtime::Flow<Result>([inner, flags, showId](const auto& send) {
+            struct Ended {
+                Flags& flags;
+                ~Ended() {
+                    while (!flags.release) std::this_thread::yield();
+                    flags.ended = true;
+                }
+            } ended{*flags};
+            inner->fetchDetail(showId).collect([&send](Result r) { send(r); });
+        });
+    }
+
+private:
+    std::shared_ptr<network::QuRepository> inner_;
+    std::shared_ptr<Flags> flags_;
+};
+
+class NoContent : public platform::navigator::Screen {
+public:
+    QString key() const override { return QStringLiteral("ui.home.HomeScreen"); }
+    QUrl content() const override { return {}; }
+};
+
+}  // namespace
+
+TEST(ShowDetailModel, BackWhileTheDetailIsStillArrivingLeavesTheTaskToEndByItself) {
+    std::atomic<bool> bodyStarted{false};
+    LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+        s.Get("/json/shows/slow.json", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+                sink.write("{\"participants\": [", 18);
+                bodyStarted = true;
+                // The rest never comes: the transfer ends when the client gives up.
+                while (self.sleepUnlessStopped(std::chrono::milliseconds(50)) && sink.is_writable()) {
+                }
+                return false;
+            });
+        });
+    });
+    auto client = std::make_shared<network::HttpClientType>(std::make_shared<const platform::http::HttpEngine>(),
+                                                            model::Json{.ignoreUnknownKeys = true});
+    auto flags = std::make_shared<HeldRepository::Flags>();
+    auto repository =
+        std::make_shared<HeldRepository>(std::make_shared<network::QuRepository>(client), flags);
+    auto module = std::make_shared<platform::inject::Module>();
+    module->factory<ui::detail::ShowDetailModel>(
+        [repository](platform::inject::Container&) { return std::make_shared<ui::detail::ShowDetailModel>(repository); });
+    platform::inject::Container container(platform::inject::ModuleList{module});
+    platform::navigator::Navigator navigator(container, new NoContent);
+    const QString url = server.qurl("/json/shows/slow.json");
+    auto* screen = new ui::detail::ShowDetailScreen(QStringLiteral("Slow"), url);
+    navigator.push(screen);
+    QPointer<ui::detail::ShowDetailModel> model = screen->model();
+    ASSERT_FALSE(model.isNull());
+    model->fetchShowDetails(url);
+    ASSERT_TRUE(waitFor([&] { return bodyStarted.load(); }));
+
+    navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The model is gone while its task still runs (held above): nobody waited for it.
+    EXPECT_TRUE(model.isNull());
+    EXPECT_FALSE(flags->ended);
+    flags->release = true;
+    ASSERT_TRUE(waitFor([&] { return flags->ended.load(); }));
+    // Whatever the task posted on its way out finds no model and is dropped.
+    QCoreApplication::sendPostedEvents();
 }

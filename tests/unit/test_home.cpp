@@ -1,11 +1,13 @@
 // The home screen model: its states, the fold of results into the working
 // state, the published screen state, the log lines and overlapping fetches.
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -63,7 +65,7 @@ private:
     mutable std::deque<Script> scripts_;
 };
 
-// Collects what the logging facade receives in the default category.
+// Collects what the logging facade receives in the home model's category.
 struct LogLine {
     QtMsgType type;
     QString text;
@@ -73,7 +75,7 @@ std::mutex logMutex;
 std::vector<LogLine>* logSink = nullptr;
 void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     std::lock_guard lock(logMutex);
-    if (logSink && context.category && QLatin1String(context.category) == QLatin1String("default"))
+    if (logSink && context.category && QLatin1String(context.category) == QLatin1String("velmorin.home"))
         logSink->push_back({type, text});
 }
 
@@ -96,37 +98,36 @@ protected:
             logSink = &log;
         }
         previousHandler = qInstallMessageHandler(captureLog);
+        QLoggingCategory::setFilterRules(QStringLiteral("velmorin.home.debug=true"));
         repository = std::make_shared<ScriptedRepository>();
         model = std::make_unique<HomeScreenModel>(repository, nullptr);
-        observerId = model->homeScreenState().observe([this](const HomeScreenState& s) {
-                             std::lock_guard lock(publishedMutex);
-                             published.push_back(s);
-                         });
+        QObject::connect(model.get(), &HomeScreenModel::stateChanged,
+                         [this] { published.push_back(model->homeScreenState()); });
     }
     void TearDown() override {
         model.reset();
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(previousHandler);
         std::lock_guard lock(logMutex);
         logSink = nullptr;
     }
-    // Runs one fetch to its end.
+    // Runs one fetch to its end and lets the model take every result it posted.
     void fetch(Script script) {
         repository->add(std::move(script));
         model->fetchShows();
-        model->screenModelScope().join();
+        settle(*model);
     }
-    std::vector<HomeScreenState> publishedStates() {
-        std::lock_guard lock(publishedMutex);
-        return published;
+    static void settle(HomeScreenModel& m) {
+        m.screenModelScope().join();
+        QCoreApplication::sendPostedEvents();
     }
+    std::vector<HomeScreenState> publishedStates() { return published; }
 
     QtMessageHandler previousHandler = nullptr;
     std::vector<LogLine> log;
     std::shared_ptr<ScriptedRepository> repository;
     std::unique_ptr<HomeScreenModel> model;
-    std::mutex publishedMutex;
-    std::vector<HomeScreenState> published;
-    int observerId = -1;
+    std::vector<HomeScreenState> published;  // the state at each change signal
 };
 
 TEST(HomeStates, TextFormsHashesAndEquality) {
@@ -177,9 +178,9 @@ TEST(HomeStates, DerivedScreenState) {
 }
 
 TEST_F(HomeModelTest, StartsLoading) {
-    EXPECT_EQ(model->homeScreenState().value(), HomeScreenState::loading());
+    EXPECT_EQ(model->homeScreenState(), HomeScreenState::loading());
     EXPECT_EQ(model->homeState(), HomeState{});
-    EXPECT_EQ(model->state(), "Loading");
+    EXPECT_EQ(model->status(), HomeScreenModel::Status::Loading);
     EXPECT_EQ(model->showList().metaType(), QMetaType::fromType<std::nullptr_t>());
 }
 
@@ -234,6 +235,14 @@ std::vector<FetchCase> fetchCases() {
 INSTANTIATE_TEST_SUITE_P(Results, HomeModelFetch, ::testing::ValuesIn(fetchCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With the logging rules at their defaults, the result lines are written and the dump is not.
+TEST_F(HomeModelTest, TheIndexDumpIsOffByDefault) {
+    QLoggingCategory::setFilterRules(QString());
+    fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::success(indexA())}));
+    EXPECT_EQ(log, (std::vector<LogLine>{{QtInfoMsg, kLoadingLine},
+                                         {QtInfoMsg, "Result: " + Res::Companion::success(indexA()).toString()}}));
+}
+
 TEST_F(HomeModelTest, RefreshAfterSuccess) {
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::success(indexA())}));
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::error({}, kFailure)}));
@@ -244,14 +253,14 @@ TEST_F(HomeModelTest, RefreshAfterSuccess) {
     EXPECT_EQ(model->homeState(), (HomeState{.isLoading = false, .quError = kFailure, .showList = indexA()}));
 
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::success(indexB())}));
-    EXPECT_EQ(model->homeScreenState().value(), HomeScreenState(HomeScreenState::Success{indexB()}));
+    EXPECT_EQ(model->homeScreenState(), HomeScreenState(HomeScreenState::Success{indexB()}));
 }
 
 TEST_F(HomeModelTest, RefreshAfterError) {
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::error({}, kFailure)}));
     fetch(ScriptedRepository::emitting({Res::Companion::loading()}));
     // The loading flag wins over the error that is still held.
-    EXPECT_EQ(model->homeScreenState().value(), HomeScreenState::loading());
+    EXPECT_EQ(model->homeScreenState(), HomeScreenState::loading());
     EXPECT_EQ(model->homeState(), (HomeState{.isLoading = true, .quError = kFailure, .showList = {}}));
     fetch(ScriptedRepository::emitting({Res::Companion::success(indexA())}));
     EXPECT_EQ(publishedStates(), (std::vector<HomeScreenState>{HomeScreenState::Error{kFailure},
@@ -264,8 +273,7 @@ TEST_F(HomeModelTest, MainThreadPropertiesFollowThePublishedState) {
     int changes = 0;
     QObject::connect(model.get(), &HomeScreenModel::stateChanged, [&] { ++changes; });
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::success(indexA())}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(model->state(), "Success");
+    EXPECT_EQ(model->status(), HomeScreenModel::Status::Success);
     EXPECT_GE(changes, 1);
     const QVariantMap list = model->showList().toMap();
     const QVariantList shows = list.value("shows").toList();
@@ -273,8 +281,7 @@ TEST_F(HomeModelTest, MainThreadPropertiesFollowThePublishedState) {
     EXPECT_EQ(shows.first().toMap().value("title").toString(), "Season 1");
 
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::error({}, kFailure)}));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(model->state(), "Error");
+    EXPECT_EQ(model->status(), HomeScreenModel::Status::Error);
     EXPECT_EQ(model->showList().metaType(), QMetaType::fromType<std::nullptr_t>());
 }
 
@@ -308,9 +315,9 @@ TEST_F(HomeModelTest, OverlappingFetchesEndOnTheLatestWorkingState) {
     });
     model->fetchShows();
     model->fetchShows();
-    model->screenModelScope().join();
+    settle(*model);
     EXPECT_EQ(model->homeState(), (HomeState{.isLoading = false, .quError = kFailure, .showList = indexB()}));
-    EXPECT_EQ(model->homeScreenState().value(), HomeScreenState(HomeScreenState::Error{kFailure}));
+    EXPECT_EQ(model->homeScreenState(), HomeScreenState(HomeScreenState::Error{kFailure}));
 }
 
 // Many collections at once, results in any order: no update is lost and the
@@ -334,8 +341,8 @@ TEST_F(HomeModelTest, ConcurrentFetchesPublishTheStateOfTheLastUpdate) {
             });
         }
         for (int i = 0; i < kFetches; ++i) m.fetchShows();
-        m.screenModelScope().join();
-        ASSERT_EQ(m.homeScreenState().value(), ui::home::deriveScreenState(m.homeState())) << "round " << round;
+        settle(m);
+        ASSERT_EQ(m.homeScreenState(), ui::home::deriveScreenState(m.homeState())) << "round " << round;
     }
 }
 
@@ -358,11 +365,12 @@ TEST_F(HomeModelTest, DisposalStopsAFetchUnderWay) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return loaded; });
     }
+    QCoreApplication::sendPostedEvents();  // the model takes the loading result
     model->onDispose();
     model->screenModelScope().cancel();
-    model->screenModelScope().join();
+    settle(*model);
     EXPECT_EQ(model->homeState(), (HomeState{.isLoading = true, .quError = {}, .showList = {}}));
-    EXPECT_EQ(model->homeScreenState().value(), HomeScreenState::loading());
+    EXPECT_EQ(model->homeScreenState(), HomeScreenState::loading());
 }
 
 
@@ -433,7 +441,12 @@ TEST_F(HomeScreenTest, AReviewerTapOpensItsChannelWhenThereIsOne) {
     EXPECT_TRUE(opener->calls().empty());
     const QString url = QStringLiteral("https://video.example.org/@channel");
     screen->openReviewerChannel(model::toVariant(model::ReviewerItem{.url = url}));
+    // The launcher opens on its own thread; the limit only ends a hung test.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (opener->opened().isEmpty() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(opener->opened(), QStringList{url});
+    EXPECT_EQ(opener->calls().size(), 2u);  // asked, then opened
 }
 
 }  // namespace

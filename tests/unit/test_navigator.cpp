@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/inject/Container.h"
@@ -98,16 +101,66 @@ TEST_F(NavigatorTest, ModelCreatedOnFirstRequestAndReusedOnReentry) {
     EXPECT_EQ(events_.created, 1);
 }
 
-TEST_F(NavigatorTest, PopDisposesTheModelAndCancelsItsScope) {
+// Waits until `done`; the limit only ends a hung test.
+bool waitUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(NavigatorTest, PopCancelsAtOnceAndDisposesOnceTheScreenIsDeleted) {
+    Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
+    QPointer<XScreen> screen = new XScreen();
+    nav.push(screen);
+    CounterModel* model = screen->screenModel<CounterModel>();
+    model->startWork();
+    nav.pop();
+    EXPECT_FALSE(nav.hasModel(QStringLiteral("ui.x.Screen:ui.x.Model:default")));
+    EXPECT_EQ(nav.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return events_.taskCancelled.load(); }));
+    // Until the screen goes (after its content), it keeps its model and makes no new one.
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isPopped());
+    EXPECT_EQ(screen->screenModel<CounterModel>(), model);
+    EXPECT_EQ(events_.created, 1);
+    EXPECT_EQ(events_.disposed, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(events_.disposed, 1);
+}
+
+TEST_F(NavigatorTest, APoppedScreenMakesNoModel) {
     Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
     auto* screen = new XScreen();
     nav.push(screen);
-    screen->screenModel<CounterModel>()->startWork();
     nav.pop();
-    EXPECT_EQ(events_.disposed, 1);
-    EXPECT_TRUE(events_.taskCancelled);  // the scope was cancelled and joined before pop returned
-    EXPECT_FALSE(nav.hasModel(QStringLiteral("ui.x.Screen:ui.x.Model:default")));
-    EXPECT_EQ(nav.size(), 1);
+    EXPECT_EQ(screen->screenModel<CounterModel>(), nullptr);
+    EXPECT_EQ(events_.created, 0);
+}
+
+// A task that ends only after pop() has returned: a pop that waited for it would never return.
+TEST_F(NavigatorTest, PopDoesNotWaitForARunningTask) {
+    Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
+    auto* screen = new XScreen();
+    nav.push(screen);
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto popped = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    screen->screenModel<CounterModel>()->screenModelScope().launch(platform::runtime::Dispatchers::IO(),
+                                                                   [started, popped, ended] {
+        started->store(true);
+        while (!popped->load()) std::this_thread::yield();
+        ended->store(true);
+    });
+    ASSERT_TRUE(waitUntil([&] { return started->load(); }));
+    nav.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(events_.disposed, 1);  // the model is gone while its task still runs
+    popped->store(true);
+    EXPECT_TRUE(waitUntil([&] { return ended->load(); }));
 }
 
 TEST_F(NavigatorTest, FreshModelAfterPopAndPush) {
@@ -116,6 +169,7 @@ TEST_F(NavigatorTest, FreshModelAfterPopAndPush) {
     nav.push(screen);
     screen->screenModel<CounterModel>();
     nav.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* again = new XScreen();
     nav.push(again);
     again->screenModel<CounterModel>();
@@ -146,7 +200,7 @@ TEST_F(NavigatorTest, DestroyingTheNavigatorDisposesEveryModel) {
         screen->screenModel<CounterModel>()->startWork();
     }
     EXPECT_EQ(events_.disposed, 1);
-    EXPECT_TRUE(events_.taskCancelled);
+    EXPECT_TRUE(waitUntil([&] { return events_.taskCancelled.load(); }));
 }
 
 }  // namespace

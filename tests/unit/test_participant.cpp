@@ -1,6 +1,9 @@
 // The participant screen's arguments, its official list and the taps of its vote rows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,8 @@
 #include "shared/ui/detail/ShowDetailScreen.h"
 #include "shared/ui/native/LinkLauncher.h"
 #include "shared/ui/participant/ParticipantDetailScreen.h"
+#include "platform/inject/Container.h"
+#include "platform/navigator/Navigator.h"
 
 using model::LinkType;
 using model::OfficialVoteItem;
@@ -105,13 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- taps ---------------------------------------------------------------------------
 
-// What a tap hands to the opener, through the model's link launcher.
+// What a tap hands to the opener, through the model's link launcher. The launcher opens on
+// its own thread, in order: once a marker address that follows the tap is open, so is the tap's.
 template <class Item, class Tap>
 QStringList openedBy(const Item& item, Tap tap) {
     auto opener = std::make_shared<testing_support::RecordingOpener>();
     const ParticipantDetailViewModel viewModel{nullptr, std::make_shared<ui::native::LinkLauncher>(opener)};
     tap(item, viewModel);
-    return opener->opened();
+    const QString marker = QStringLiteral("https://marker.invalid/");
+    viewModel.linkLauncher->openLink(marker);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // ends a hung test only
+    while (!opener->opened().contains(marker) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QStringList opened = opener->opened();
+    opened.removeAll(marker);
+    return opened;
 }
 
 TEST(VoteTaps, OfficialVotesOpenOrDialByType) {
@@ -203,4 +216,39 @@ TEST(ParticipantWiring, EachLookupMakesANewModelOverTheSharedLinkLauncher) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first->linkLauncher, container.get<ui::native::LinkLauncher>());
     EXPECT_EQ(second->linkLauncher, first->linkLauncher);
+}
+
+// ---- the screen's states --------------------------------------------------------------
+
+namespace {
+class RootScreen : public platform::navigator::Screen {
+public:
+    QString key() const override { return QStringLiteral("test.Root"); }
+    QUrl content() const override { return {}; }
+};
+}  // namespace
+
+TEST(ParticipantScreenStates, DecodedOnceWhenTheModelIsMade) {
+    auto module = std::make_shared<platform::inject::Module>();
+    module->factory<ParticipantDetailViewModel>([](platform::inject::Container&) {
+        return std::make_shared<ParticipantDetailViewModel>(nullptr, nullptr);
+    });
+    platform::inject::Container container(platform::inject::ModuleList{module});
+    platform::navigator::Navigator navigator(container, new RootScreen);
+    auto* screen = new ui::participant::ParticipantDetailScreen(
+        QStringLiteral(R"({"name":"A","isNominated":true,"dial_number":"1"})"), QStringLiteral(R"({"official_vote":[]})"));
+    navigator.push(screen);
+    int changes = 0;
+    QObject::connect(screen, &ui::participant::ParticipantDetailScreen::statesChanged, [&] { ++changes; });
+    // Before the model: the empty records.
+    EXPECT_EQ(screen->states(), ScreenArguments{});
+    EXPECT_TRUE(screen->participantState().value(QStringLiteral("name")).isNull());
+    ASSERT_NE(screen->model(), nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(screen->participantState().value(QStringLiteral("name")).toString(), "A");
+    EXPECT_EQ(screen->votingOptionState().value(QStringLiteral("officialVote")).toList().size(), 0);
+    ASSERT_EQ(screen->officialVotesValue().size(), 1);  // the missed-call entry
+    EXPECT_EQ(screen->officialVotesValue().first().toMap().value(QStringLiteral("link")).toString(), "+911");
+    screen->model();
+    EXPECT_EQ(changes, 1);
 }

@@ -1,6 +1,5 @@
 #include "ui/detail/ShowDetailScreen.h"
 
-#include <QMetaObject>
 #include <QQmlEngine>
 
 #include <utility>
@@ -149,48 +148,32 @@ QHash<int, QByteArray> ContestantListModel::roleNames() const {
 // ---- Screen model -----------------------------------------------------------
 
 ShowDetailModel::ShowDetailModel(std::shared_ptr<network::QuRepository> quRepository, QObject* parent)
-    : ScreenModel(parent),
-      quRepository_(std::move(quRepository)),
-      mutableShowDetailState_(State::Companion::loading()),
-      shown_(mutableShowDetailState_.value()) {
+    : ScreenModel(parent), quRepository_(std::move(quRepository)), state_(State::Companion::loading()) {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&contestants_, QQmlEngine::CppOwnership);
-    // Writes come from the I/O dispatcher: hop to the main thread before touching QObject state.
-    // A queued call whose receiver is gone is dropped.
-    observerId_ = mutableShowDetailState_.observe([this](const State&) {
-        QMetaObject::invokeMethod(this, [this] { applyState(); }, Qt::QueuedConnection);
-    });
-}
-
-ShowDetailModel::~ShowDetailModel() {
-    // The scope lives in the base class: end every task before the state goes away.
-    screenModelScope().cancel();
-    screenModelScope().join();
-    mutableShowDetailState_.removeObserver(observerId_);
 }
 
 void ShowDetailModel::fetchShowDetails(const QString& showId) {
-    auto repository = quRepository_;
-    screenModelScope().launch(platform::runtime::Dispatchers::IO(), [this, repository, showId] {
-        repository->fetchDetail(showId).collect(
-            [this](State result) { mutableShowDetailState_.setValue(result); });
+    // The task shares the repository and reaches the model only through the posting function.
+    const auto repository = quRepository_;
+    const auto take = post(this, &ShowDetailModel::takeResult);
+    screenModelScope().launch(platform::runtime::Dispatchers::IO(), [repository, take, showId] {
+        repository->fetchDetail(showId).collect([&take](State result) { take(result); });
     });
 }
 
-void ShowDetailModel::applyState() {
-    const State latest = mutableShowDetailState_.value();
-    if (latest == shown_) return;
-    const bool detailChanged = latest.data != shown_.data || latest.status != shown_.status;
-    shown_ = latest;
-    if (detailChanged && shown_.status == State::Status::SUCCESS) contestants_.setShowDetail(shown_.data);
+void ShowDetailModel::takeResult(const State& result) {
+    if (result == state_) return;  // an equal state tells nobody
+    const bool rebuildList = result.status == State::Status::SUCCESS &&
+                             (result.data != state_.data || result.status != state_.status);
+    state_ = result;
+    if (rebuildList) contestants_.setShowDetail(state_.data);
     emit stateChanged();
 }
 
-QString ShowDetailModel::status() const { return network::statusName(shown_.status); }
-
 QVariant ShowDetailModel::data() const {
-    if (!shown_.data) return QVariant::fromValue(nullptr);
-    return model::toVariant(*shown_.data);
+    if (!state_.data) return QVariant::fromValue(nullptr);
+    return model::toVariant(*state_.data);
 }
 
 // ---- Screen -----------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "network/QuRepository.h"
 #include "network/Resource.h"
 #include "platform/navigator/Navigator.h"
-#include "platform/runtime/StateFlow.h"
 
 namespace ui::detail {
 
@@ -113,11 +112,15 @@ private:
 
 // ---- Screen model -----------------------------------------------------------
 
+// The show detail screen's model. Its state, the latest result, lives on the GUI thread:
+// each fetch task posts every result there, where it replaces the state unchanged, with
+// one change signal when it differs.
 class ShowDetailModel : public platform::navigator::ScreenModel {
     Q_OBJECT
-    QML_ANONYMOUS
-    // The latest result's status: "NONE", "SUCCESS", "ERROR" or "LOADING".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the container")
+    // The latest result's status.
+    Q_PROPERTY(ui::detail::ShowDetailModel::Status status READ status NOTIFY stateChanged)
     // The latest result's detail as a field map, or null.
     Q_PROPERTY(QVariant data READ data NOTIFY stateChanged)
     // The contestant list built from the latest result's detail.
@@ -125,19 +128,26 @@ class ShowDetailModel : public platform::navigator::ScreenModel {
 public:
     static constexpr const char* QualifiedName = "ui.detail.ShowDetailModel";
     using State = network::Resource<model::ShowDetail>;
+    // The statuses of a result, as QML reads them.
+    enum class Status {
+        NONE = static_cast<int>(network::ResourceStatus::NONE),
+        SUCCESS = static_cast<int>(network::ResourceStatus::SUCCESS),
+        ERROR = static_cast<int>(network::ResourceStatus::ERROR),
+        LOADING = static_cast<int>(network::ResourceStatus::LOADING),
+    };
+    Q_ENUM(Status)
 
     explicit ShowDetailModel(std::shared_ptr<network::QuRepository> quRepository,
                              QObject* parent = nullptr);
-    ~ShowDetailModel() override;
 
-    // Read-only view of the state; observers are told on the writing thread.
-    platform::runtime::StateFlow<State>& showDetailState() { return mutableShowDetailState_; }
+    // The latest result (GUI thread).
+    const State& showDetailState() const { return state_; }
 
     // Starts one fetch of the detail file at `showId` and returns at once. Every
     // result is assigned to the state unchanged.
     Q_INVOKABLE void fetchShowDetails(const QString& showId);
 
-    QString status() const;
+    Status status() const { return static_cast<Status>(state_.status); }
     QVariant data() const;
     ContestantListModel* contestants() { return &contestants_; }
 
@@ -145,12 +155,10 @@ signals:
     void stateChanged();
 
 private:
-    void applyState();  // main thread
+    void takeResult(const State& result);
 
     std::shared_ptr<network::QuRepository> quRepository_;
-    platform::runtime::MutableStateFlow<State> mutableShowDetailState_;
-    int observerId_ = -1;
-    State shown_;  // the state as last shown to QML (main thread)
+    State state_;
     ContestantListModel contestants_;
 };
 

@@ -11,7 +11,7 @@ Item {
     required property var screen
     // The screen's model from the navigator's store (created on first request).
     readonly property var model: screen ? screen.model : null
-    readonly property string status: model ? model.status : "NONE"
+    readonly property int status: model ? model.status : ShowDetailModel.NONE
 
     // The fetch effect, keyed by the screen's address: runs on every entry into the content.
     Component.onCompleted: if (model) model.fetchShowDetails(screen.url)
@@ -51,13 +51,13 @@ Item {
         Loader {
             objectName: "showDetailProgress"
             anchors.fill: parent
-            active: screenContent.status === "LOADING"
+            active: screenContent.status === ShowDetailModel.LOADING
             sourceComponent: QuProgressIndicator {}
         }
         Loader {
             objectName: "showDetailList"
             anchors.fill: parent
-            active: screenContent.status === "SUCCESS"
+            active: screenContent.status === ShowDetailModel.SUCCESS
             sourceComponent: RenderContestantList {
                 innerTopPadding: body.innerTopPadding
                 rows: screenContent.model ? screenContent.model.contestants : null

@@ -1,13 +1,17 @@
 #include "ui/home/HomeScreen.h"
 
 #include <QDebug>
-#include <QMetaObject>
+#include <QLoggingCategory>
 
 #include "model/QmlRecords.h"
 #include "platform/runtime/CoroutineScope.h"
 #include "ui/detail/ShowDetailScreen.h"
 
 namespace ui::home {
+
+// The model's log: one information line per result; the index's dump at debug level,
+// off unless QT_LOGGING_RULES turns on "velmorin.home.debug".
+Q_LOGGING_CATEGORY(lcHome, "velmorin.home", QtInfoMsg)
 
 namespace {
 
@@ -67,14 +71,6 @@ const HomeScreenState& HomeScreenState::loading() {
     return instance;
 }
 
-QString HomeScreenState::caseName() const {
-    switch (value_.index()) {
-        case 0: return QStringLiteral("Loading");
-        case 1: return QStringLiteral("Error");
-        default: return QStringLiteral("Success");
-    }
-}
-
 int32_t HomeScreenState::hashCode() const {
     return std::visit([](const auto& c) { return c.hashCode(); }, value_);
 }
@@ -99,76 +95,56 @@ HomeScreenModel::HomeScreenModel(std::shared_ptr<network::QuRepository> quReposi
                                  std::shared_ptr<ui::native::LinkLauncher> launcher)
     : linkLauncher(std::move(launcher)),
       quRepository_(std::move(quRepository)),
-      presentedShowList_(QVariant::fromValue(nullptr)) {
-    // Writes come from I/O threads; QML reads a copy that is refreshed on the main thread.
-    observerId_ = mutableHomeScreenState_.observe([this](const HomeScreenState&) {
-        QMetaObject::invokeMethod(this, &HomeScreenModel::present, Qt::QueuedConnection);
-    });
-}
+      showListValue_(QVariant::fromValue(nullptr)) {}
 #pragma GCC diagnostic pop
 
-HomeScreenModel::~HomeScreenModel() {
-    // The scope belongs to the base class, which outlives our members: stop the
-    // fetches before the state holders go away.
-    screenModelScope().cancel();
-    screenModelScope().join();
-    mutableHomeScreenState_.removeObserver(observerId_);
-}
-
 void HomeScreenModel::fetchShows() {
-    screenModelScope().launch(platform::runtime::Dispatchers::IO(), [this] { collectShows(); });
-}
-
-void HomeScreenModel::collectShows() {
-    quRepository_->fetchShows().collect(
-        [this](network::Resource<model::ShowList> resource) { handleShowsResource(resource); });
+    // The task shares the repository and reaches the model only through the posting function.
+    const auto repository = quRepository_;
+    const auto handle = post(this, &HomeScreenModel::handleShowsResource);
+    screenModelScope().launch(platform::runtime::Dispatchers::IO(), [repository, handle] {
+        repository->fetchShows().collect([&handle](network::Resource<model::ShowList> resource) { handle(resource); });
+    });
 }
 
 void HomeScreenModel::handleShowsResource(const network::Resource<model::ShowList>& resource) {
-    qInfo().noquote() << QStringLiteral("Result: ") + resource.toString();
+    qCInfo(lcHome).noquote() << QStringLiteral("Result: ") + resource.toString();
 
     using Status = network::Resource<model::ShowList>::Status;
-    const bool isData = resource.status == Status::SUCCESS || resource.status == Status::NONE;
-    if (isData) qDebug().noquote() << (resource.data ? resource.data->toString() : QString());
-
-    for (;;) {
-        const HomeState current = homeState_.value();
-        HomeState next = current;
-        switch (resource.status) {
-            case Status::LOADING:
-                next.isLoading = true;
-                break;
-            case Status::ERROR:
-                next.isLoading = false;
-                next.quError = resource.error;
-                break;
-            case Status::SUCCESS:
-            case Status::NONE:
-                next.isLoading = false;
-                next.quError.reset();
-                next.showList = resource.data;
-                break;
-        }
-        if (homeState_.compareAndSet(current, next)) break;
+    HomeState next = homeState_;
+    switch (resource.status) {
+        case Status::LOADING:
+            next.isLoading = true;
+            break;
+        case Status::ERROR:
+            next.isLoading = false;
+            next.quError = resource.error;
+            break;
+        case Status::SUCCESS:
+        case Status::NONE:
+            // The dump of the index is built only when the debug level of the category is on.
+            qCDebug(lcHome).noquote() << (resource.data ? resource.data->toString() : QString());
+            next.isLoading = false;
+            next.quError.reset();
+            next.showList = resource.data;
+            break;
     }
-    publish();
-}
-
-void HomeScreenModel::publish() {
-    // Every update is followed by a publication that reads the working state
-    // under this lock, so the last publication reflects the latest update.
-    std::lock_guard lock(publishMutex_);
-    mutableHomeScreenState_.setValue(deriveScreenState(homeState_.value()));
-}
-
-void HomeScreenModel::present() {
-    const HomeScreenState latest = mutableHomeScreenState_.value();
-    if (latest == presented_) return;
-    presented_ = latest;
-    const auto* success = presented_.as<HomeScreenState::Success>();
-    presentedShowList_ = success && success->showList ? model::toVariant(*success->showList)
-                                                      : QVariant::fromValue(nullptr);
+    // Results of overlapping fetches arrive here one at a time, so the published state is
+    // always the one that the latest working state supports.
+    homeState_ = std::move(next);
+    HomeScreenState published = deriveScreenState(homeState_);
+    if (published == homeScreenState_) return;  // an equal state tells nobody
+    homeScreenState_ = std::move(published);
+    const auto* success = homeScreenState_.as<HomeScreenState::Success>();
+    showListValue_ = success && success->showList ? model::toVariant(*success->showList)
+                                                  : QVariant::fromValue(nullptr);
     emit stateChanged();
+}
+
+HomeScreenModel::Status HomeScreenModel::status() const {
+    if (homeScreenState_.is<HomeScreenState::Error>()) return Status::Error;
+    if (homeScreenState_.is<HomeScreenState::Success>()) return Status::Success;
+    return Status::Loading;
 }
 
 // HomeScreen -------------------------------------------------------------------

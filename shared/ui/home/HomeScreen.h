@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <variant>
 
@@ -18,7 +17,6 @@
 #include "network/QuRepository.h"
 #include "network/Resource.h"
 #include "platform/navigator/Navigator.h"
-#include "platform/runtime/StateFlow.h"
 #include "ui/native/LinkLauncher.h"
 
 namespace ui::home {
@@ -67,8 +65,6 @@ public:
     template <class Case>
     const Case* as() const { return std::get_if<Case>(&value_); }
 
-    // "Loading", "Error" or "Success".
-    QString caseName() const;
 
     bool operator==(const HomeScreenState&) const = default;
     int32_t hashCode() const;
@@ -81,58 +77,50 @@ private:
 // The screen state that a working state supports.
 HomeScreenState deriveScreenState(const HomeState& state);
 
+// The home screen's model. Its state lives on the GUI thread: each fetch task posts every
+// result there, where handleShowsResource logs it, folds it into the working state and
+// publishes the screen state that follows from it, with one change signal.
 class HomeScreenModel : public platform::navigator::ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the container")
-    // "Loading", "Error" or "Success", as last seen on the main thread.
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    // The case of the published state.
+    Q_PROPERTY(ui::home::HomeScreenModel::Status status READ status NOTIFY stateChanged)
     // The index of a Success state (a map of its fields), else null.
     Q_PROPERTY(QVariant showList READ showList NOTIFY stateChanged)
     Q_PROPERTY(ui::native::LinkLauncher* linkLauncher READ linkLauncherObject CONSTANT)
 public:
     static constexpr const char* QualifiedName = "ui.home.HomeScreenModel";
+    enum class Status { Loading, Error, Success };
+    Q_ENUM(Status)
 
     HomeScreenModel(std::shared_ptr<network::QuRepository> quRepository,
                     std::shared_ptr<ui::native::LinkLauncher> linkLauncher);
-    ~HomeScreenModel() override;
 
     // Starts a fetch of the index in the model's scope and returns at once.
     Q_INVOKABLE void fetchShows();
 
-    // The published state, read-only (it offers no write).
-    platform::runtime::StateFlow<HomeScreenState>& homeScreenState() {
-        return mutableHomeScreenState_;
-    }
-    // The working state (read-only view, for inspection).
-    HomeState homeState() const { return homeState_.value(); }
+    // The published state and the working state (GUI thread).
+    const HomeScreenState& homeScreenState() const { return homeScreenState_; }
+    const HomeState& homeState() const { return homeState_; }
 
     const std::shared_ptr<ui::native::LinkLauncher> linkLauncher;
 
-    QString state() const { return presented_.caseName(); }
-    QVariant showList() const { return presentedShowList_; }
+    Status status() const;
+    QVariant showList() const { return showListValue_; }
     ui::native::LinkLauncher* linkLauncherObject() const { return linkLauncher.get(); }
 
 signals:
+    // The published state changed.
     void stateChanged();
 
 private:
-    void collectShows();
     void handleShowsResource(const network::Resource<model::ShowList>& resource);
-    void publish();
-    void present();
 
     const std::shared_ptr<network::QuRepository> quRepository_;
-    platform::runtime::MutableStateFlow<HomeState> homeState_{HomeState{}};
-    platform::runtime::MutableStateFlow<HomeScreenState> mutableHomeScreenState_{HomeScreenState::loading()};
-    // Serialises deriving and writing the screen state, so that the last write
-    // always comes from the latest working state.
-    std::mutex publishMutex_;
-    int observerId_ = -1;
-
-    // Main-thread copy of the published state, for QML.
-    HomeScreenState presented_{HomeScreenState::loading()};
-    QVariant presentedShowList_;
+    HomeState homeState_;
+    HomeScreenState homeScreenState_{HomeScreenState::loading()};
+    QVariant showListValue_;  // homeScreenState_'s index for QML
 };
 
 class HomeScreen : public platform::navigator::Screen {

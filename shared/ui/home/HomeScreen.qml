@@ -23,7 +23,7 @@ Item {
             id: body
             anchors.fill: parent
             topPadding: scaffold.topPadding
-            screenState: content.model ? content.model.state : "Loading"
+            screenState: content.model ? content.model.status : HomeScreenModel.Loading
             showList: content.model ? content.model.showList : null
             onShowClick: show => content.screen.openShowDetail(show)
             onYoutuberClick: reviewer => content.screen.openReviewerChannel(reviewer)
@@ -45,7 +45,7 @@ Item {
     component HomeBody: Item {
         id: homeBody
         property real topPadding: 0
-        property string screenState: "Loading"
+        property int screenState: HomeScreenModel.Loading
         property var showList: null
         readonly property alias flickable: flick
         readonly property alias column: column
@@ -75,7 +75,7 @@ Item {
 
                 Loader {
                     width: column.width
-                    active: homeBody.screenState === "Success"
+                    active: homeBody.screenState === HomeScreenModel.Success
                     visible: active
                     sourceComponent: RenderHomeScreen {
                         width: column.width
@@ -90,7 +90,7 @@ Item {
         Loader {
             id: progress
             objectName: "homeProgress"
-            active: homeBody.screenState === "Loading"
+            active: homeBody.screenState === HomeScreenModel.Loading
             sourceComponent: QuProgressIndicator {}
         }
     }

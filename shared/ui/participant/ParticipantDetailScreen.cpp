@@ -1,6 +1,7 @@
 #include "shared/ui/participant/ParticipantDetailScreen.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <exception>
 #include <new>
@@ -9,6 +10,8 @@
 #include "shared/model/QmlRecords.h"
 
 namespace ui::participant {
+
+Q_LOGGING_CATEGORY(lcParticipant, "velmorin.participant", QtInfoMsg)
 
 namespace {
 
@@ -31,7 +34,7 @@ bool decodeInto(const model::Json& json, const QString& text, const char* what, 
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        qWarning("ParticipantDetailScreen: %s does not decode: %s", what, e.what());
+        qCWarning(lcParticipant, "%s does not decode: %s", what, e.what());
         return false;
     }
 }
@@ -43,7 +46,7 @@ T recordFrom(const QVariant& value) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        qWarning("ParticipantDetailScreen: not a record: %s", e.what());
+        qCWarning(lcParticipant, "not a record: %s", e.what());
         return T{};
     }
 }
@@ -96,7 +99,9 @@ void openUnofficialVote(const model::UnofficialVotingItem& item, const Participa
 }
 
 ParticipantDetailScreen::ParticipantDetailScreen(QString query, QString strVotingOption, QObject* parent)
-    : platform::navigator::Screen(parent), query_(std::move(query)), strVotingOption_(std::move(strVotingOption)) {}
+    : platform::navigator::Screen(parent), query_(std::move(query)), strVotingOption_(std::move(strVotingOption)) {
+    setStates({});
+}
 
 QString ParticipantDetailScreen::key() const { return QString::fromLatin1(QualifiedName); }
 
@@ -105,30 +110,23 @@ QUrl ParticipantDetailScreen::content() const {
 }
 
 ParticipantDetailViewModel* ParticipantDetailScreen::model() {
-    if (!navigator()) return nullptr;
-    return screenModel<ParticipantDetailViewModel>();
+    ParticipantDetailViewModel* m = screenModel<ParticipantDetailViewModel>();
+    if (m && !decoded_) {
+        decoded_ = true;
+        setStates(participant::decodeScreenArguments(query_, strVotingOption_));
+    }
+    return m;
 }
 
-QVariantMap ParticipantDetailScreen::initialStates() const {
-    return {{QStringLiteral("participant"), model::toVariant(model::ParticipantItem{})},
-            {QStringLiteral("votingOption"), model::toVariant(model::VotingOption{})}};
-}
-
-QVariantMap ParticipantDetailScreen::decodeScreenArguments() const {
-    const ScreenArguments decoded = participant::decodeScreenArguments(query_, strVotingOption_);
-    return {{QStringLiteral("participant"), model::toVariant(decoded.participant)},
-            {QStringLiteral("votingOption"), model::toVariant(decoded.votingOption)}};
-}
-
-QVariantList ParticipantDetailScreen::officialVotes(const QVariant& participantState,
-                                                    const QVariant& votingOptionState) const {
-    const auto participant = recordFrom<model::ParticipantItem>(participantState);
-    const auto votingOption = recordFrom<model::VotingOption>(votingOptionState);
-    QVariantList list;
-    for (const auto& vote : participant::officialVotes(votingOption.officialVote.value_or(QList<model::OfficialVoteItem>{}),
-                                                       participant.dialNumber))
-        list.append(model::toVariant(vote));
-    return list;
+void ParticipantDetailScreen::setStates(ScreenArguments states) {
+    states_ = std::move(states);
+    participantState_ = model::toVariant(states_.participant).toMap();
+    votingOptionState_ = model::toVariant(states_.votingOption).toMap();
+    officialVotes_.clear();
+    for (const auto& vote : participant::officialVotes(
+             states_.votingOption.officialVote.value_or(QList<model::OfficialVoteItem>{}), states_.participant.dialNumber))
+        officialVotes_.append(model::toVariant(vote));
+    emit statesChanged();
 }
 
 void ParticipantDetailScreen::openOfficialVote(const QVariant& item) {

@@ -22,10 +22,12 @@ class QuRepository;
 
 namespace ui::participant {
 
-// The participant screen's model: it only carries the link launcher that the vote rows use.
+// The participant screen's model: it only carries the repository and the link launcher
+// that the vote rows use.
 class ParticipantDetailViewModel : public platform::navigator::ScreenModel {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the container")
     Q_PROPERTY(ui::native::LinkLauncher* linkLauncher READ linkLauncherObject CONSTANT)
 public:
     static constexpr const char* QualifiedName = "ui.participant.ParticipantDetailViewModel";
@@ -63,10 +65,17 @@ QList<model::OfficialVoteItem> officialVotes(const QList<model::OfficialVoteItem
 void openOfficialVote(const model::OfficialVoteItem& item, const ParticipantDetailViewModel& model);
 void openUnofficialVote(const model::UnofficialVotingItem& item, const ParticipantDetailViewModel& model);
 
+// The screen decodes its two arguments once, when its model is made, and hands QML the
+// records as properties.
 class ParticipantDetailScreen : public platform::navigator::Screen {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(ui::participant::ParticipantDetailViewModel* model READ model CONSTANT)
+    // The two states, as QML maps of their records: empty records until the decoding ran.
+    Q_PROPERTY(QVariantMap participantState READ participantState NOTIFY statesChanged)
+    Q_PROPERTY(QVariantMap votingOptionState READ votingOptionState NOTIFY statesChanged)
+    // officialVotes over the two states, as a list of QML maps.
+    Q_PROPERTY(QVariantList officialVotes READ officialVotesValue NOTIFY statesChanged)
 public:
     static constexpr const char* QualifiedName = "ui.participant.ParticipantDetailScreen";
 
@@ -76,20 +85,28 @@ public:
     QUrl content() const override;
     ParticipantDetailViewModel* model();
 
-    // For the content: the states before decoding ({participant, votingOption}, both empty
-    // records) and the decoded arguments, as QML maps.
-    Q_INVOKABLE QVariantMap initialStates() const;
-    Q_INVOKABLE QVariantMap decodeScreenArguments() const;
-    // officialVotes over the two states, as a list of QML maps.
-    Q_INVOKABLE QVariantList officialVotes(const QVariant& participantState,
-                                           const QVariant& votingOptionState) const;
+    const ScreenArguments& states() const { return states_; }
+    QVariantMap participantState() const { return participantState_; }
+    QVariantMap votingOptionState() const { return votingOptionState_; }
+    QVariantList officialVotesValue() const { return officialVotes_; }
+
     // Taps: each takes the entry's QML map (or the record itself).
     Q_INVOKABLE void openOfficialVote(const QVariant& item);
     Q_INVOKABLE void openUnofficialVote(const QVariant& item);
 
+signals:
+    void statesChanged();
+
 private:
+    void setStates(ScreenArguments states);
+
     const QString query_;
     const QString strVotingOption_;
+    bool decoded_ = false;
+    ScreenArguments states_;
+    QVariantMap participantState_;
+    QVariantMap votingOptionState_;
+    QVariantList officialVotes_;
 };
 
 }  // namespace ui::participant

@@ -8,19 +8,11 @@ Item {
     id: content
     required property var screen
 
-    // The two remembered states: empty records until the arguments are decoded.
-    property var participantState: screen.initialStates().participant
-    property var votingOptionState: screen.initialStates().votingOption
+    // The screen model; the screen decodes its arguments once, when the model is made.
     readonly property var screenModel: screen.model
-
-    function decodeScreenArguments() {
-        const decoded = content.screen.decodeScreenArguments()
-        content.participantState = decoded.participant
-        content.votingOptionState = decoded.votingOption
-    }
-
-    // Runs once when the content enters; a pop and a new push make a new content.
-    Component.onCompleted: decodeScreenArguments()
+    // The two states: empty records until the arguments are decoded.
+    readonly property var participantState: screen.participantState
+    readonly property var votingOptionState: screen.votingOptionState
 
     anchors.fill: parent
 
@@ -116,7 +108,7 @@ Item {
                     OfficialVotingCard {
                         width: parent ? parent.width : 0
                         screen: body.screen
-                        votes: officialSection.visible ? body.screen.officialVotes(body.participant, body.votingOption) : []
+                        votes: officialSection.visible ? body.screen.officialVotes : []
                     }
                 }
             }
