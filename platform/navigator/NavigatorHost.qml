@@ -8,7 +8,6 @@ Item {
     id: root
     property Navigator navigator: null
     readonly property Item currentContent: loader.item
-    readonly property var currentScreen: shownScreen
 
     property var shownScreen: null
 

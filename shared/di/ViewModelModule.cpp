@@ -23,8 +23,12 @@ std::shared_ptr<const Module> viewModel() {
         m->single<ui::native::LinkLauncher>([](Container&) { return std::make_shared<ui::native::LinkLauncher>(); });
 
         // home
+        // Each lookup in its own statement: the HTTP client and the repository are made
+        // first, then the link launcher, then the model.
         m->factory<ui::home::HomeScreenModel>([](Container& c) {
-            return std::make_shared<ui::home::HomeScreenModel>(c.get<network::QuRepository>(), c.get<ui::native::LinkLauncher>());
+            auto repository = c.get<network::QuRepository>();
+            auto launcher = c.get<ui::native::LinkLauncher>();
+            return std::make_shared<ui::home::HomeScreenModel>(std::move(repository), std::move(launcher));
         });
 
         // detail
@@ -32,8 +36,10 @@ std::shared_ptr<const Module> viewModel() {
 
         // participant
         m->factory<ui::participant::ParticipantDetailViewModel>([](Container& c) {
-            return std::make_shared<ui::participant::ParticipantDetailViewModel>(c.get<network::QuRepository>(),
-                                                                                 c.get<ui::native::LinkLauncher>());
+            auto repository = c.get<network::QuRepository>();
+            auto launcher = c.get<ui::native::LinkLauncher>();
+            return std::make_shared<ui::participant::ParticipantDetailViewModel>(std::move(repository),
+                                                                                 std::move(launcher));
         });
 
         return std::shared_ptr<const Module>(std::move(m));

@@ -8,6 +8,8 @@ Item {
 
     Component { id: dialogForm; QuProgressIndicator {} }
     Component { id: inPlace; QuProgressIndicator { showDialog: false } }
+    Component { id: dialogWithMargins; QuProgressIndicator { leftMargin: 100; topMargin: 40 } }
+    Component { id: inPlaceWithMargins; QuProgressIndicator { showDialog: false; margins: 20; bottomMargin: 100 } }
     Component {
         id: caller
         Item {
@@ -70,6 +72,26 @@ Item {
             verify(ind.visible)
             const c = ind.mapToItem(root, 20, 20)
             compare([c.x, c.y], [200, 400])
+        }
+
+        // The caller's margins apply to the box before it fills the space: the indicator is
+        // centred in what is left.
+        function test_marginsApplyToTheBoxInBothForms_data() {
+            return [
+                { tag: "dialog", component: dialogWithMargins, dialog: true, box: [100, 40, 300, 760], centre: [250, 420] },
+                { tag: "in place", component: inPlaceWithMargins, dialog: false, box: [20, 20, 360, 680], centre: [200, 360] },
+            ]
+        }
+        function test_marginsApplyToTheBoxInBothForms(data) {
+            const p = createTemporaryObject(data.component, root)
+            if (data.dialog) tryCompare(p.dialog, "opened", true)
+            const ind = data.dialog ? indicatorOf(p) : findChild(p, "progressIndicator")
+            verify(ind.visible)
+            const box = ind.parent
+            const corner = box.mapToItem(root, 0, 0)
+            compare([corner.x, corner.y, box.width, box.height], data.box)
+            const c = ind.mapToItem(root, ind.width / 2, ind.height / 2)
+            compare([c.x, c.y], data.centre)
         }
     }
 }

@@ -4,10 +4,16 @@ import Velmorin
 
 // The loading indicator. By default a modal dialog over the window that neither a tap
 // outside nor Escape closes; it is shown for as long as this item exists and is visible.
-// With `showDialog: false` the progress box is drawn in place instead.
+// With `showDialog: false` the progress box is drawn in place instead. The margins are the
+// caller's for the box, in both forms.
 Item {
     id: root
     property bool showDialog: true
+    property real margins: 0
+    property real leftMargin: margins
+    property real topMargin: margins
+    property real rightMargin: margins
+    property real bottomMargin: margins
     readonly property alias dialog: dialog
 
     width: parent ? parent.width : 0
@@ -15,6 +21,10 @@ Item {
 
     QuProgressBar {
         visible: !root.showDialog
+        leftMargin: root.leftMargin
+        topMargin: root.topMargin
+        rightMargin: root.rightMargin
+        bottomMargin: root.bottomMargin
     }
 
     Dialog {
@@ -43,7 +53,12 @@ Item {
         background: Item {}
         enter: null
         exit: null
-        contentItem: QuProgressBar {}
+        contentItem: QuProgressBar {
+            leftMargin: root.leftMargin
+            topMargin: root.topMargin
+            rightMargin: root.rightMargin
+            bottomMargin: root.bottomMargin
+        }
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
         // A dismiss request does nothing: the dialog closes only when the caller stops showing it.
         onRejected: if (root.showDialog && root.visible) open()
