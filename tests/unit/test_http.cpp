@@ -18,6 +18,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/runtime/CoroutineScope.h"
+#include "support/TestNames.h"
 
 using platform::http::EngineSettings;
 using platform::http::HttpEngine;
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatus,
                          ::testing::Values(StatusCase{200, "application/json", R"({"a":1})"},
                                            StatusCase{404, "text/plain", "Not Found"},
                                            StatusCase{500, "text/html", "<h1>oops</h1>"},
-                                           StatusCase{204, "text/plain", ""}));
+                                           StatusCase{204, "text/plain", ""}),
+                         [](const auto& info) {
+                             return testName("status " + std::to_string(info.param.status) + " " + info.param.contentType);
+                         });
 
 TEST(Http, SendsAPlainGetWithoutHeadersOrQueryOfItsOwn) {
     httplib::Headers headers;
@@ -163,7 +167,8 @@ TEST_P(HttpRefused, FailsWithTheTransportsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, HttpRefused,
                          ::testing::Values("closed", "", "not an address", "file:///etc/hostname",
-                                           "ftp://127.0.0.1/", "/to-ftp", "/to-file"));
+                                           "ftp://127.0.0.1/", "/to-ftp", "/to-file"),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST(Http, StalledTransferFailsAfterTheIdleLimit) {
     LoopbackServer server([](httplib::Server& s, LoopbackServer& self) {
