@@ -89,7 +89,7 @@ protected:
         const qreal inContent = item->mapToItem(body->property("contentItem").value<QQuickItem*>(), QPointF()).y();
         const qreal maxY = std::max(0.0, body->property("contentHeight").toReal() - body->height());
         body->setProperty("contentY", std::clamp(inContent - body->height() / 2, 0.0, maxY));
-        QTest::qWait(100);
+        ASSERT_TRUE(nextFrame());
     }
 
 private:
@@ -131,7 +131,7 @@ TEST_F(ParticipantE2E, FromHomeToAVoteAndBackTwice) {
     // Back to the season, then back home.
     QQuickItem* body = findItem(QStringLiteral("participantBody"));
     body->setProperty("contentY", body->property("originY").toReal() - body->property("topMargin").toReal());
-    QTest::qWait(100);
+    ASSERT_TRUE(nextFrame());
     tap(findItem(QStringLiteral("backButton")));
     ASSERT_TRUE(waitFor([&] { return topKey() == u"ui.detail.ShowDetailScreen"; }));
     tapUntil([&] { return findItem(QStringLiteral("showDetailBackButton")); },
@@ -146,7 +146,6 @@ TEST_F(ParticipantE2E, Screenshot) {
         setDark(false);
         openContestant(nominated);
         if (HasFatalFailure()) return;
-        QTest::qWait(1500);  // the full picture
         const QString name = nominated ? QStringLiteral("participant-nominated") : QStringLiteral("participant-other");
         saveScreenshot(name + QStringLiteral("-light"));
         setDark(true);
