@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ protected:
         return out;
     }
 
-    // Processes events until pred holds or the timeout passes.
-    static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
+    // Processes events until pred holds; the limit only ends a hung test.
+    static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 60000) {
         QElapsedTimer t;
         t.start();
         while (!pred()) {
@@ -120,15 +121,57 @@ protected:
 
     QImage grab() { return window_->grabWindow(); }
 
-    // Writes <build>/screenshots/<name>.png.
+    // Whether a popup (the loading dialog) or its dimming covers the window.
+    bool popupShown() { return overlayBusy(window_->contentItem()); }
+
+    // Processes events until the window has drawn one more frame.
+    bool nextFrame() {
+        QSignalSpy swapped(window_.get(), &QQuickWindow::frameSwapped);
+        window_->update();
+        return swapped.wait(60000);
+    }
+
+    // Waits until no picture in the window is still loading and two frames drawn one after
+    // the other look the same (colour animations have ended).
+    bool settle() {
+        if (!waitFor([&] { return !loadingPicture(window_->contentItem()); })) return false;
+        QImage previous = grab();
+        return waitFor([&] {
+            QImage next = grab();
+            const bool same = next == previous;
+            previous = std::move(next);
+            return same;
+        });
+    }
+
+    // Writes <build>/screenshots/<name>.png once the window has settled.
     void saveScreenshot(const QString& name) {
-        QTest::qWait(300);  // let pictures and animations settle
+        EXPECT_TRUE(settle()) << name.toStdString();
         QDir().mkpath(QStringLiteral(VELMORIN_SCREENSHOT_DIR));
         const QString path = QStringLiteral(VELMORIN_SCREENSHOT_DIR "/%1.png").arg(name);
         EXPECT_TRUE(grab().save(path)) << path.toStdString();
     }
 
 private:
+    static bool overlayBusy(QQuickItem* item) {
+        if (!item) return false;
+        if (item->inherits("QQuickOverlay")) {
+            for (QQuickItem* child : item->childItems())
+                if (child->isVisible()) return true;
+            return false;
+        }
+        for (QQuickItem* child : item->childItems())
+            if (overlayBusy(child)) return true;
+        return false;
+    }
+    // Whether a visible picture under `item` is still loading (Image.Loading).
+    static bool loadingPicture(QQuickItem* item) {
+        if (!item || !item->isVisible()) return false;
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2) return true;
+        for (QQuickItem* child : item->childItems())
+            if (loadingPicture(child)) return true;
+        return false;
+    }
     static void collectAll(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
         if (!item || !item->isVisible()) return;
         if (item->objectName() == name) out.append(item);

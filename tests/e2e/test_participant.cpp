@@ -137,7 +137,7 @@ TEST_F(ParticipantE2E, FromHomeToAVoteAndBackTwice) {
     // Back to the season, then back home.
     QQuickItem* body = findItem(QStringLiteral("participantBody"));
     body->setProperty("contentY", body->property("originY").toReal() - body->property("topMargin").toReal());
-    QTest::qWait(100);
+    ASSERT_TRUE(nextFrame());
     tap(findItem(QStringLiteral("backButton")));
     ASSERT_TRUE(waitFor([&] { return topKey() == u"ui.detail.ShowDetailScreen"; }));
     tapUntil([&] { return findItem(QStringLiteral("showDetailBackButton")); },
@@ -152,7 +152,6 @@ TEST_F(ParticipantE2E, Screenshot) {
         setDark(false);
         openContestant(nominated);
         if (HasFatalFailure()) return;
-        QTest::qWait(1500);  // the full picture
         const QString name = nominated ? QStringLiteral("participant-nominated") : QStringLiteral("participant-other");
         saveScreenshot(name + QStringLiteral("-light"));
         setDark(true);

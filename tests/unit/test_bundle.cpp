@@ -13,6 +13,7 @@
 
 #include "platform/bundle/Bundle.h"
 #include "shared/resources/MR.h"
+#include "support/TestNames.h"
 
 namespace fs = std::filesystem;
 using com::velmorin::shared::LocatedBundle;
@@ -200,7 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{{{"LANG", "de_DE"}}, "only_en", "English only"},
                       TextCase{{{"LANG", "de_DE"}}, "title_missing", "title_missing"},
                       TextCase{{}, "", ""}),
-    [](const auto& info) { return "case_" + std::to_string(info.index); });
+    [](const auto& info) {
+        std::string label = info.param.env.empty() ? "no_locale" : "";
+        for (const auto& [name, value] : info.param.env) label += std::string(name) + " " + value + " ";
+        return testName(label + " " + (*info.param.key ? info.param.key : "no key"));
+    });
 
 TEST_F(BundleLookup, BaseTableServesWhenThereIsNoEnglishOne) {
     makeBundle(root() / "b.bundle", kId, {{"Base", R"({"title_others": "Others"})"}});

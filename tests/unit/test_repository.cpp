@@ -330,15 +330,18 @@ TEST(QuRepository, FatalErrorsPassThroughUnhandled) {
     EXPECT_EQ(out.text(), "");
 }
 
+// The collection ends without waiting for the server: while it still holds the body open.
 TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
     std::promise<void> requested;
     std::atomic<bool> once{false};
+    std::atomic<bool> released{false};
     LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
         s.Get("/slow.json", [&](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
                 sink.write("{\"participants\":[", 17);
                 if (!once.exchange(true)) requested.set_value();
-                self.sleepUnlessStopped(30s);
+                self.sleepUnlessStopped(60s);  // a minute at most: only ends a hung test
+                released = true;
                 return false;
             });
         });
@@ -347,7 +350,6 @@ TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
     StdoutCapture out;
     std::vector<Resource<ShowDetail>> seen;
     std::atomic<bool> cancellationReachedTask{false};
-    std::chrono::steady_clock::time_point ended;
     platform::runtime::CoroutineScope scope;
     scope.launch(platform::runtime::Dispatchers::IO(), [&] {
         try {
@@ -357,20 +359,15 @@ TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
         } catch (const platform::runtime::CancellationException&) {
             cancellationReachedTask = true;
         }
-        ended = std::chrono::steady_clock::now();
     });
-    ASSERT_EQ(requested.get_future().wait_for(10s), std::future_status::ready);
-    std::this_thread::sleep_for(50ms);
-    const auto t0 = std::chrono::steady_clock::now();
+    requested.get_future().wait();  // the server has begun the body
     scope.cancel();
     scope.join();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(ended - t0);
-    std::cerr << "[ figure ] collection ended " << took.count() << " us after cancel\n";
 
     EXPECT_EQ(seen, (std::vector<Resource<ShowDetail>>{loading<ShowDetail>()}));
     EXPECT_TRUE(cancellationReachedTask);
     EXPECT_EQ(out.lines(), (std::vector<std::string>{platform::runtime::CancellationException().what()}));
-    EXPECT_LT(took, 250ms);
+    EXPECT_FALSE(released) << "the collection ended only when the server let go";
 }
 
 TEST(QuRepository, ConcurrentCollectionsAreIndependent) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "shared/model/Utility.h"
+#include "support/TestNames.h"
 
 using namespace std::chrono;
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DaysSoFar,
                          ::testing::Values(DayCase{"2024-03-10", 0, 0, 0}, DayCase{"2024-03-09", 1, 1, 1},
                                            DayCase{"2024-01-01", 69, 69, 69}, DayCase{"2024-03-11", 0, -1, 0},
                                            DayCase{"2024-03-12", -1, -2, -1}, DayCase{"2023-03-10", 366, 366, 366}),
-                         [](const auto& info) { return "start_" + std::to_string(info.index); });
+                         [](const auto& info) { return testName(std::string("from ") + info.param.start); });
 
 TEST_F(FixedClock, JustBeforeADayIsStillTheDayBefore) {
     fix(at(2024, 3, 11) - nanoseconds{1});
