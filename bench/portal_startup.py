@@ -4,8 +4,8 @@
 # Usage (test build configured as scripts/test.sh does, with -DVELMORIN_BUILD_BENCH=ON):
 #   xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/portal_startup.py build/test
 # Measures like scripts/startup_time.py: from launch to the second frame after the index's
-# success line. Uses the catalogue server on port 8765 (run under the e2e lock).
-import os, socket, statistics, subprocess, sys, time
+# success line.
+import os, statistics, subprocess, sys, time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build/test"
 runs = int(os.environ.get("RUNS", "7"))
@@ -34,14 +34,13 @@ def launch(env):
 base = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
             QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
 base.pop("VELMORIN_DARK", None)
-server = subprocess.Popen([f"{build}/tools/catalogue_server", "--root", "catalogue", "--port", "8765",
-                           "--prefix", "/torvane/resources/main/velmorin/"], stdout=subprocess.DEVNULL)
-for _ in range(3000):  # wait until the server accepts connections
-    try:
-        socket.create_connection(("127.0.0.1", 8765), timeout=1).close()
-        break
-    except OSError:
-        time.sleep(0.01)
+# The sample catalogue on a free port; the server prints its address once it accepts connections.
+server = subprocess.Popen([f"{build}/tools/catalogue_server", "--root", "catalogue",
+                           "--prefix", "/torvane/resources/main/velmorin/"], stdout=subprocess.PIPE, text=True)
+line = server.stdout.readline()
+if not line.startswith("listening on "):
+    sys.exit("the catalogue server did not start")
+base["VELMORIN_CATALOGUE_URL"] = line[len("listening on "):].strip()
 silent_daemon, silent_address = bus()
 bare_daemon, bare_address = bus()
 portal = subprocess.Popen([f"{build}/bench/gui_thread/silent_portal"], stdout=subprocess.PIPE, text=True,
