@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
         {
             ui::detail::ShowDetailModel model(repository);
             model.fetchShowDetails(url);
-            while (model.status() == QLatin1String("LOADING")) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            while (model.status() == ui::detail::ShowDetailModel::Status::LOADING) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             const QVariant shown = model.data();
-            if (model.status() != QLatin1String("SUCCESS") || model.contestants()->rowCount() < contestants) {
+            if (model.status() != ui::detail::ShowDetailModel::Status::SUCCESS || model.contestants()->rowCount() < contestants) {
                 std::fprintf(stderr, "visit %d: the season did not load\n", visit);
                 return 1;
             }

@@ -51,7 +51,7 @@ protected:
     void waitForSeasons(const Season& season) {
         ASSERT_TRUE(waitFor([&] {
             auto* home = qobject_cast<ui::home::HomeScreen*>(navigator()->top());
-            return home && home->model() && home->model()->state() == "Success" &&
+            return home && home->model() && home->model()->status() == ui::home::HomeScreenModel::Status::Success &&
                    all("showCard").size() > season.index && !popupShown();
         }));
         ASSERT_TRUE(nextFrame());
