@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecordingOpener.h"
+#include "support/RecordingOpener.h"
 #include "shared/ui/native/LinkLauncher.h"
 
 using testing_support::RecordingOpener;
