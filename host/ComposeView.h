@@ -1,16 +1,13 @@
 #pragma once
-// Embeds the module's view controller, made once by calling MainViewController.
+// Embeds the module's view controller, made once by calling MainViewController; nothing
+// updates it later.
 #include <memory>
 
 #include "main.ios.h"
 
-class QQuickItem;
-
 class ComposeView {
 public:
     ViewController& viewController();
-    // Later updates of the view do nothing.
-    void update() {}
 
 private:
     std::unique_ptr<ViewController> controller_;

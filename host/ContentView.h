@@ -11,7 +11,8 @@ public:
     ContentView();
     ~ContentView();
     QQuickWindow& window() { return *window_; }
-    ComposeView& composeView() { return compose_; }
+    // The embedded view: the root item of the module's view controller (null if it failed).
+    QQuickItem* view() { return compose_.viewController().view(); }
     void show();
 
 private:

@@ -1,22 +1,13 @@
 // The process entry: the application object, its delegate and the one window.
-#include <QFont>
 #include <QGuiApplication>
-#include <QQuickStyle>
 
-#include "AppDelegate.h"
-#include "ContentView.h"
+#include "Host.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QFont font(QStringLiteral("Roboto"));
-    QGuiApplication::setFont(font);
-
-    AppDelegate delegate;
-    if (!delegate.didFinishLaunching()) return 1;
-
-    ContentView view;
-    view.show();
+    host::configureApplication();
+    const auto view = host::launch();
+    if (!view) return 1;
+    view->show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The whole application in a 400x800 window, on the sample catalogue: tools/catalogue_server
+// The whole application, opened through the host as the process entry opens it (host::launch)
+// in its 400x800 window, on the sample catalogue: tools/catalogue_server
 // serves catalogue/ on a free loopback port, once per test process (see CatalogueEnvironment),
 // and VELMORIN_CATALOGUE_URL points the application at it.
 //
@@ -20,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "main.ios.h"
+#include "Host.h"
 #include "platform/navigator/Navigator.h"
 #include "support/CatalogueServerProcess.h"
 #include "ui/theme/Theme.h"
@@ -52,25 +53,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CatalogueEnvironment::error().empty()) << CatalogueEnvironment::error();
         setDark(false);
-        window_ = std::make_unique<QQuickWindow>();
-        window_->resize(400, 800);
-        controller_ = MainViewController();
-        ASSERT_NE(controller_->view(), nullptr);
-        QQuickItem* content = window_->contentItem();
-        controller_->view()->setParentItem(content);
-        controller_->view()->setSize(content->size());
-        QObject::connect(content, &QQuickItem::widthChanged, controller_->view(),
-                         [this, content] { controller_->view()->setSize(content->size()); });
-        QObject::connect(content, &QQuickItem::heightChanged, controller_->view(),
-                         [this, content] { controller_->view()->setSize(content->size()); });
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        app_ = host::launch();
+        ASSERT_NE(app_, nullptr);
+        ASSERT_NE(app_->view(), nullptr);
+        app_->window().resize(400, 800);
+        app_->show();
+        window_ = &app_->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     }
 
     void TearDown() override {
-        if (controller_ && controller_->view()) controller_->view()->setParentItem(nullptr);
-        controller_.reset();
-        window_.reset();
+        window_ = nullptr;
+        app_.reset();
         setDark(false);
     }
 
@@ -78,7 +72,7 @@ protected:
     static void setDark(bool dark) { ui::theme::SystemAppearance::instance()->applyPortalColorScheme(dark ? 1 : 2); }
 
     QQuickWindow& window() { return *window_; }
-    QQuickItem* root() { return controller_->view(); }
+    QQuickItem* root() { return app_->view(); }
     platform::navigator::Navigator* navigator() {
         return root()->property("host").value<QObject*>()->property("navigator").value<platform::navigator::Navigator*>();
     }
@@ -116,7 +110,7 @@ protected:
     void tap(QQuickItem* item) {
         ASSERT_NE(item, nullptr);
         const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, c.toPoint());
     }
 
     QImage grab() { return window_->grabWindow(); }
@@ -126,7 +120,7 @@ protected:
 
     // Processes events until the window has drawn one more frame.
     bool nextFrame() {
-        QSignalSpy swapped(window_.get(), &QQuickWindow::frameSwapped);
+        QSignalSpy swapped(window_, &QQuickWindow::frameSwapped);
         window_->update();
         return swapped.wait(60000);
     }
@@ -184,6 +178,6 @@ private:
             if (QQuickItem* found = findIn(child, name)) return found;
         return nullptr;
     }
-    std::unique_ptr<QQuickWindow> window_;
-    std::unique_ptr<ViewController> controller_;
+    std::unique_ptr<ContentView> app_;
+    QQuickWindow* window_ = nullptr;
 };

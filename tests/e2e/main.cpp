@@ -1,7 +1,5 @@
 // End-to-end tests: the whole application in a real window (run under Xvfb).
-#include <QFont>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,8 +14,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app;
     if (!listing) {
         app = std::make_unique<QGuiApplication>(argc, argv);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+        host::configureApplication();
     }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new CatalogueEnvironment);  // gtest owns it

@@ -47,20 +47,23 @@ protected:
     ui::detail::ShowDetailScreen* detailScreen() {
         return qobject_cast<ui::detail::ShowDetailScreen*>(navigator()->top());
     }
-    // Waits until the home screen shows its seasons and no loading dialog covers them.
-    void waitForSeasons(const Season& season) {
+    // Whether the home screen shows its seasons with no loading dialog over them.
+    bool seasonsShown(const Season& season) {
+        auto* home = qobject_cast<ui::home::HomeScreen*>(navigator()->top());
+        return home && home->model() && home->model()->status() == ui::home::HomeScreenModel::Status::Success &&
+               all("showCard").size() > season.index && !popupShown();
+    }
+    // Taps the season's card until its screen opens: the home screen may begin to fetch again
+    // (and its loading dialog take the tap) just after it looked ready.
+    void tapSeason(const Season& season) {
         ASSERT_TRUE(waitFor([&] {
-            auto* home = qobject_cast<ui::home::HomeScreen*>(navigator()->top());
-            return home && home->model() && home->model()->status() == ui::home::HomeScreenModel::Status::Success &&
-                   all("showCard").size() > season.index && !popupShown();
+            if (seasonsShown(season)) tap(all("showCard").at(season.index));
+            return detailScreen() != nullptr;
         }));
-        ASSERT_TRUE(nextFrame());
     }
     // Taps the season's card on the home screen and waits for its contestant cards.
     void openSeason(const Season& season) {
-        waitForSeasons(season);
-        tap(all("showCard").at(season.index));
-        ASSERT_NE(detailScreen(), nullptr);
+        tapSeason(season);
         ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty() && !popupShown(); }));
         ASSERT_TRUE(nextFrame());
     }
@@ -84,9 +87,7 @@ TEST_F(DetailE2E, ASeasonBackAndTheSameSeasonAgain) {
     ASSERT_TRUE(waitFor([&] { return firstModel.isNull(); }));  // disposed with its screen
     EXPECT_EQ(findItem("showDetailTopBar"), nullptr);
 
-    waitForSeasons(season);
-    tap(all("showCard").at(season.index));
-    ASSERT_NE(detailScreen(), nullptr);
+    tapSeason(season);
     // A fresh model (the first one is gone), which fetches the season again.
     ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
     EXPECT_EQ(detailScreen()->model()->status(), ui::detail::ShowDetailModel::Status::SUCCESS);

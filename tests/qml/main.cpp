@@ -11,6 +11,7 @@
 
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
+#include "support/qml/QmlFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 Q_IMPORT_QML_PLUGIN(Velmorin_PlatformPlugin)
@@ -55,6 +56,7 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() {
+        registerQmlFixtures();
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
     }

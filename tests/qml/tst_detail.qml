@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Velmorin
 import Velmorin.Platform
-import VelmorinTest.Detail
+import VelmorinTest
 
 TestCase {
     id: testCase

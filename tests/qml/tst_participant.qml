@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Velmorin.Platform
 import Velmorin
-import VelmorinTest.Participant
+import VelmorinTest
 
 Item {
     id: window

@@ -357,7 +357,7 @@ TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
 
 #include <atomic>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"

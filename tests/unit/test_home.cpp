@@ -19,7 +19,7 @@
 #include "network/QuRepository.h"
 #include "network/Resource.h"
 #include "platform/inject/Container.h"
-#include "RecordingOpener.h"
+#include "support/RecordingOpener.h"
 #include "model/QmlRecords.h"
 #include "ui/home/HomeScreen.h"
 #include "ui/native/LinkLauncher.h"

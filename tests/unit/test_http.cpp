@@ -1,11 +1,6 @@
 // The libcurl engine against loopback servers: statuses, redirects, limits, cancellation.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -14,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/runtime/CoroutineScope.h"
@@ -26,20 +21,6 @@ using platform::http::HttpException;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // Sends `head` at once, then nothing until the server stops (a minute at most, which only
 // ends a hung test); `released`, if given, is set once the server lets go of the connection.
@@ -159,7 +140,7 @@ TEST_P(HttpRefused, FailsWithTheTransportsMessage) {
         });
     });
     if (url.rfind("/", 0) == 0) url = server.url(url);
-    if (url == "closed") url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/json/shows.json";
+    if (url == "closed") url = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/json/shows.json";
     try {
         HttpEngine().get(url);
         FAIL() << url << " must fail";

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordingOpener.h"
+#include "support/RecordingOpener.h"
 #include "shared/di/NetworkModule.h"
 #include "shared/di/ViewModelModule.h"
 #include "shared/model/Json.h"

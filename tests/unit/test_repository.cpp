@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "di/CatalogueConfig.h"
 #include "di/NetworkModule.h"
 #include "di/QuNetwork.h"

@@ -1,4 +1,4 @@
-#include "tst_participant_support.h"
+#include "support/qml/ParticipantFixture.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -6,6 +6,7 @@
 
 #include "shared/ui/native/LinkLauncher.h"
 #include "shared/ui/participant/ParticipantDetailScreen.h"
+#include "support/qml/QmlFixtures.h"
 
 namespace participant_test {
 
@@ -50,9 +51,8 @@ QObject* ParticipantFixtures::create(const QString& query, const QString& strVot
 
 }  // namespace participant_test
 
-static void registerParticipantFixtures() {
+void registerParticipantFixtures() {
     qmlRegisterSingletonType<participant_test::ParticipantFixtures>(
-        "VelmorinTest.Participant", 1, 0, "ParticipantFixtures",
+        kQmlFixturesUri, 1, 0, "ParticipantFixtures",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new participant_test::ParticipantFixtures; });
 }
-Q_COREAPP_STARTUP_FUNCTION(registerParticipantFixtures)

@@ -1,4 +1,4 @@
-// Test helpers for tst_detail.qml, as the QML singleton DetailFixture (import VelmorinTest.Detail):
+// Test helpers for tst_detail.qml, as the QML singleton DetailFixture (import VelmorinTest):
 // contestant lists built from JSON, a loopback HTTP server on 127.0.0.1, and a navigator of the
 // application's own container with a show's screen pushed on a stub root screen.
 #include <QCoreApplication>
@@ -10,25 +10,16 @@
 #include <QUrl>
 #include <QtQml>
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "di/AppModule.h"
 #include "model/Json.h"
 #include "model/Records.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
+#include "support/LoopbackServer.h"
+#include "support/qml/QmlFixtures.h"
 #include "ui/detail/ShowDetailScreen.h"
 
 namespace {
@@ -43,54 +34,6 @@ public:
 
 private:
     QUrl content_;
-};
-
-// Serves registered bodies on 127.0.0.1, each after an optional delay.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            Route route;
-            {
-                std::lock_guard lock(mutex_);
-                auto it = routes_.find(req.path);
-                if (it == routes_.end()) {
-                    res.status = 404;
-                    return;
-                }
-                route = it->second;
-            }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(route.delayMs);
-            while (!stopping_ && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            res.set_content(route.body, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ~LoopbackServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    QString serve(const QString& path, const QString& body, int delayMs) {
-        std::lock_guard lock(mutex_);
-        routes_[path.toStdString()] = Route{body.toStdString(), delayMs};
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
-
-private:
-    struct Route {
-        std::string body;
-        int delayMs = 0;
-    };
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::map<std::string, Route> routes_;
-    std::atomic<bool> stopping_{false};
 };
 
 class DetailFixture : public QObject {
@@ -127,25 +70,15 @@ public:
     // The address at which `body` is served (after `delayMs`).
     Q_INVOKABLE QString serve(const QString& path, const QString& body, int delayMs = 0) {
         if (!server_) server_ = std::make_unique<LoopbackServer>();
-        return server_->serve(path, body, delayMs);
+        LoopbackServer::Reply reply;
+        reply.body = body.toStdString();
+        reply.delay = std::chrono::milliseconds(delayMs);
+        return QString::fromStdString(server_->serve(path.toStdString(), std::move(reply)));
     }
 
     // An address on 127.0.0.1 where nothing listens.
     Q_INVOKABLE QString refusedUrl() {
-        // A port that was free a moment ago: bound, never listened on, closed.
-        int port = 9;
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd >= 0) {
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t len = sizeof addr;
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-                port = ntohs(addr.sin_port);
-            ::close(fd);
-        }
-        return QStringLiteral("http://127.0.0.1:%1/json/shows/none.json").arg(port);
+        return QStringLiteral("http://127.0.0.1:%1/json/shows/none.json").arg(closedLoopbackPort());
     }
 
     // A navigator over the application's container whose top is ShowDetailScreen(title, url).
@@ -188,13 +121,11 @@ private:
     QPointer<platform::navigator::Navigator> navigator_;
 };
 
+}  // namespace
+
 void registerDetailFixture() {
-    qmlRegisterSingletonType<DetailFixture>("VelmorinTest.Detail", 1, 0, "DetailFixture",
+    qmlRegisterSingletonType<DetailFixture>(kQmlFixturesUri, 1, 0, "DetailFixture",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new DetailFixture; });
 }
 
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerDetailFixture)
-
-#include "tst_detail_fixture.moc"
+#include "DetailFixture.moc"

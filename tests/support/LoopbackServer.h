@@ -11,9 +11,21 @@
 // Handlers that must hold a connection open (stalls, slow bodies) take the helper as
 // a second argument, `[](httplib::Server& s, LoopbackServer& self)`, and wait with
 // self.sleepUnlessStopped(), which returns early once the server is being torn down.
+//
+// Replies can also be added while the server runs, from any thread (after the handlers of
+// the set-up, which take precedence):
+//   LoopbackServer::Reply reply;
+//   reply.body = "{}";
+//   server.serve("/d.json", reply);  // "http://127.0.0.1:PORT/d.json"
+// Every request is counted and its target recorded (requestsServed(), requestedTargets()).
 #include <httplib.h>
 
 #include <QString>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,9 +36,20 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 class LoopbackServer {
 public:
+    // One answer to a GET, given after `delay` (cut short when the server stops).
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+        std::chrono::milliseconds delay{0};
+        std::string location;  // sent as Location when set (a redirect)
+    };
+
     LoopbackServer() : LoopbackServer([](httplib::Server&) {}) {}
 
     // `setup(server)` or `setup(server, *this)` registers the handlers before the server starts.
@@ -36,7 +59,12 @@ public:
             setup(server_, *this);
         else
             setup(server_);
-        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            {
+                std::lock_guard lock(mutex_);
+                targets_.push_back(req.target);
+            }
             requests_.fetch_add(1);
             return httplib::Server::HandlerResponse::Unhandled;
         });
@@ -45,7 +73,7 @@ public:
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
     }
 
     ~LoopbackServer() { stop(); }
@@ -74,6 +102,19 @@ public:
     // a set-up that installs its own pre-routing handler replaces this count).
     int requestsServed() const { return requests_.load(); }
 
+    // The targets (path and query) of the requests received so far, in order.
+    std::vector<std::string> requestedTargets() const {
+        std::lock_guard lock(mutex_);
+        return targets_;
+    }
+
+    // Answers GET `path` with `reply` from now on; gives the address of `path`.
+    std::string serve(const std::string& path, Reply reply) {
+        std::lock_guard lock(mutex_);
+        replies_[path] = std::move(reply);
+        return url(path);
+    }
+
     // Sleeps for `d`, or less when the server is stopping; true when it slept fully.
     bool sleepUnlessStopped(std::chrono::milliseconds d) {
         std::unique_lock lock(mutex_);
@@ -83,11 +124,47 @@ public:
     httplib::Server& server() { return server_; }
 
 private:
+    void answer(const httplib::Request& req, httplib::Response& res) {
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            const auto it = replies_.find(req.path);
+            if (it == replies_.end()) {
+                res.status = 404;
+                return;
+            }
+            reply = it->second;
+        }
+        if (reply.delay.count() > 0) sleepUnlessStopped(reply.delay);
+        res.status = reply.status;
+        if (!reply.location.empty()) res.set_header("Location", reply.location);
+        res.set_content(reply.body, reply.contentType);
+    }
+
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> requests_{0};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> targets_;
+    std::unordered_map<std::string, Reply> replies_;
     std::condition_variable wake_;
     bool stopping_ = false;
 };
+
+// A port on 127.0.0.1 that nothing listens on: one that was free a moment ago (bound, never
+// listened on, closed).
+inline int closedLoopbackPort() {
+    int port = 9;  // discard: nothing listens there on a test machine
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return port;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "../unit/RecordingOpener.h"
+#include "support/RecordingOpener.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
 

@@ -1,0 +1,23 @@
+#include "Host.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+#include "AppDelegate.h"
+
+namespace host {
+
+void configureApplication() {
+    QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
+}
+
+std::unique_ptr<ContentView> launch() {
+    AppDelegate delegate;
+    if (!delegate.didFinishLaunching()) return nullptr;
+    return std::make_unique<ContentView>();
+}
+
+}  // namespace host

@@ -1,0 +1,19 @@
+#pragma once
+// The host as a library: what the process entry does, for the entry itself and for the
+// end-to-end tests, which open the application exactly this way.
+#include <memory>
+
+#include "ContentView.h"
+
+namespace host {
+
+// Sets the application object up as the entry does (name, Qt Quick style, font). Call once,
+// after the QGuiApplication exists and before any window is made.
+void configureApplication();
+
+// The launch: the delegate's launch operation (analytics configured once per process), then
+// the one window, not yet shown, whose content is the module's view controller. Empty when
+// the delegate refuses the launch.
+std::unique_ptr<ContentView> launch();
+
+}  // namespace host

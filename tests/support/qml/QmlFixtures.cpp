@@ -1,0 +1,6 @@
+#include "support/qml/QmlFixtures.h"
+
+void registerQmlFixtures() {
+    registerDetailFixture();
+    registerParticipantFixtures();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The QML fixture module of the tests, "VelmorinTest" 1.0: the singletons DetailFixture
+// (contestant lists, a loopback server, a show's screen on the application's container) and
+// ParticipantFixtures (participant screens over a recording opener).
+inline constexpr const char* kQmlFixturesUri = "VelmorinTest";
+
+// Registers every fixture type of the module; call once, before the first QML file loads.
+void registerQmlFixtures();
+
+void registerDetailFixture();
+void registerParticipantFixtures();
