@@ -112,6 +112,15 @@ void collectPictures(QQuickItem* item, QList<QQuickItem*>& out) {
     for (QQuickItem* child : item->childItems()) collectPictures(child, out);
 }
 
+// True when no popup (the progress dialog, its dimming) is drawn over the window.
+bool nothingOverlaid(QQuickWindow& window) {
+    for (QQuickItem* child : window.contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            for (QQuickItem* popup : child->childItems())
+                if (popup->isVisible() && popup->opacity() > 0) return false;
+    return true;
+}
+
 // The inner part of a box, away from its rounded corners.
 QRect innerRect(const QSize& box) { return QRect(QPoint(box.width() / 5, box.height() / 5), box * 3 / 5); }
 
@@ -143,7 +152,7 @@ TEST_F(HomeE2E, EachLogoBoxShowsItsOwnPicture) {
         SCOPED_TRACE(round);
         QList<QQuickItem*> logos;
         ASSERT_TRUE(waitFor([&] {
-            if (loaded->load() < initial + round || model->state() != "Success") return false;
+            if (loaded->load() < initial + round || model->state() != "Success" || !nothingOverlaid(window())) return false;
             logos.clear();
             for (QQuickItem* card : all("showCard")) collectPictures(card, logos);
             return logos.size() == sampleColours.size() &&
