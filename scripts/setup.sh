@@ -6,12 +6,12 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
-  # Qt 6.4 Quick with Controls (Material style), tests, effects and image formats
+  # Qt 6.4 Quick with Controls (Material style), tests and image formats
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-qpa-plugins qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
-  qml6-module-qtqml-models qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtqml-models qml6-module-qtquick-shapes
   qml6-module-qttest qml6-module-qtqml
   # libraries
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev

@@ -1,21 +1,25 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Window
 import Velmorin.Platform
 
-// A network picture loaded asynchronously (and cached), clipped to a circle or a rounded
-// rectangle. The box keeps its size while the picture loads and after a failure. With
-// `fillWidth` the height follows the picture's aspect ratio at the given width.
+// A network picture clipped to a circle or a rounded rectangle, drawn as a plain image.
+// The picture is fetched, decoded at the box's device size and cut to its shape once, off
+// the GUI thread (Pictures). Only an absolute http or https address is requested: any other
+// text leaves the box empty, as a failed load does. The box keeps its size while the
+// picture loads and after a failure. With `fillWidth` the picture is not clipped and the
+// height follows its aspect ratio at the given width.
 Item {
     id: root
-    property alias source: image.source
+    // The picture's address, as the record holds it.
+    property string source
     property bool circle: false
     property real radius: 0
     property int fillMode: Image.PreserveAspectFit
     property bool fillWidth: false
     property real borderWidth: 0
     property color borderColor: "transparent"
-    property alias sourceSize: image.sourceSize
-    readonly property alias status: image.status
+    readonly property bool requested: Pictures.isWebAddress(source)
+    readonly property int status: requested ? image.status : Image.Error
     readonly property alias image: image
     readonly property real effectiveRadius: circle ? Math.min(width, height) / 2 : radius
 
@@ -27,22 +31,11 @@ Item {
         anchors.fill: parent
         asynchronous: true
         cache: true
-        fillMode: root.fillMode
         smooth: true
-        mipmap: true
-        visible: false
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.effectiveRadius
-        visible: false
-    }
-    OpacityMask {
-        anchors.fill: parent
-        source: image
-        maskSource: mask
-        visible: image.status === Image.Ready
+        source: !root.requested ? ""
+              : root.fillWidth ? Pictures.natural(root.source)
+              : Pictures.clipped(root.source, root.width, root.height, root.effectiveRadius,
+                                 root.fillMode, Screen.devicePixelRatio)
     }
     Rectangle {
         anchors.fill: parent

@@ -1,11 +1,12 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin
 import Velmorin.Platform
 
 // The card shadow: a black shadow of `elevation` dp under the content, the content clipped
-// to a rounded rectangle whose corner radius equals the elevation. At elevation 0 the
-// content is clipped to a plain rectangle and casts no shadow.
+// to the card's bounds, whose corners a surface inside rounds with `radius` (equal to the
+// elevation). At elevation 0 the content is clipped to a plain rectangle and casts no shadow.
+// The shadow is one nine-patch image shared by every card, so long lists draw it in a
+// single batch and no card needs an offscreen layer.
 Item {
     id: root
     property real elevation: Dimens.space
@@ -15,39 +16,22 @@ Item {
     implicitWidth: inner.childrenRect.x + inner.childrenRect.width
     implicitHeight: inner.childrenRect.y + inner.childrenRect.height
 
-    // Ambient and key shadow, both black.
-    RectangularGlow {
+    BorderImage {
+        readonly property int margin: Pictures.shadowMargin(root.elevation)
+        readonly property int patchBorder: Pictures.shadowBorder(root.elevation)
         visible: root.elevation > 0
-        anchors.fill: parent
-        glowRadius: root.elevation * 0.5
-        spread: 0.0
-        cornerRadius: root.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.10)
-    }
-    RectangularGlow {
-        visible: root.elevation > 0
-        x: 0
-        y: root.elevation * 0.5
-        width: parent.width
-        height: parent.height
-        glowRadius: root.elevation * 0.75
-        spread: 0.0
-        cornerRadius: root.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, 0.18)
-    }
-
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.radius
-        visible: false
+        x: -margin
+        y: -margin
+        width: root.width + 2 * margin
+        height: root.height + 2 * margin
+        border { left: patchBorder; top: patchBorder; right: patchBorder; bottom: patchBorder }
+        source: visible ? Pictures.shadowSource(root.elevation) : ""
+        cache: true
+        smooth: true
     }
     Item {
         id: inner
         anchors.fill: parent
-        clip: root.elevation <= 0
-        layer.enabled: root.elevation > 0
-        layer.smooth: true
-        layer.effect: OpacityMask { maskSource: mask }
+        clip: true
     }
 }

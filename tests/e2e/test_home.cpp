@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QQmlProperty>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/home/HomeScreen.h"
 
 namespace {
@@ -81,4 +84,95 @@ TEST_F(HomeE2E, Screenshot) {
     saveScreenshot(QStringLiteral("home-light"));
     setDark(true);
     saveScreenshot(QStringLiteral("home-dark"));
+}
+
+namespace {
+
+// The mean colour of `rect` in `image`.
+QColor meanColour(const QImage& image, const QRect& rect) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.redF(), g += c.greenF(), b += c.blueF(), ++n;
+        }
+    return n ? QColor::fromRgbF(float(r / n), float(g / n), float(b / n)) : QColor();
+}
+
+double distance(const QColor& a, const QColor& b) {
+    return std::hypot(a.redF() - b.redF(), a.greenF() - b.greenF(), a.blueF() - b.blueF());
+}
+
+// The ClippedImage items under `item`.
+void collectPictures(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item || !item->isVisible()) return;
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("ClippedImage"))) out.append(item);
+    for (QQuickItem* child : item->childItems()) collectPictures(child, out);
+}
+
+// True when no popup (the progress dialog, its dimming) is drawn over the window.
+bool nothingOverlaid(QQuickWindow& window) {
+    for (QQuickItem* child : window.contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            for (QQuickItem* popup : child->childItems())
+                if (popup->isVisible() && popup->opacity() > 0) return false;
+    return true;
+}
+
+// The inner part of a box, away from its rounded corners.
+QRect innerRect(const QSize& box) { return QRect(QPoint(box.width() / 5, box.height() / 5), box * 3 / 5); }
+
+}  // namespace
+
+// Whatever order the pictures arrive in, each logo box shows its own picture: the colour
+// inside each box is nearest to its own sample picture's colour, on every load.
+TEST_F(HomeE2E, EachLogoBoxShowsItsOwnPicture) {
+    const QString base = QStringLiteral(VELMORIN_CATALOGUE_URL);
+    QMap<QString, QColor> sampleColours;  // address -> mean colour of the sample drawn in a 100x70 box
+    for (const QJsonValue& show : sampleIndex().value("shows").toArray()) {
+        const QString logo = show.toObject().value("logo").toString();
+        ASSERT_TRUE(logo.startsWith(base)) << logo.toStdString();
+        QImage sample(QStringLiteral(VELMORIN_CATALOGUE_DIR "/") + logo.mid(base.size()));
+        ASSERT_FALSE(sample.isNull()) << logo.toStdString();
+        sample = sample.scaled(100, 70, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        sampleColours.insert(logo, meanColour(sample, innerRect(sample.size())));
+    }
+    ASSERT_GE(sampleColours.size(), 2);
+
+    ASSERT_TRUE(waitFor([&] { return homeModel() && homeModel()->state() == "Success"; }));
+    ui::home::HomeScreenModel* model = homeModel();
+    auto loaded = std::make_shared<std::atomic<int>>(0);  // index results since the first
+    const int observer = model->homeScreenState().observe([loaded](const ui::home::HomeScreenState& s) {
+        if (s.is<ui::home::HomeScreenState::Success>()) loaded->fetch_add(1);
+    });
+    const int initial = loaded->load();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QList<QQuickItem*> logos;
+        ASSERT_TRUE(waitFor([&] {
+            if (loaded->load() < initial + round || model->state() != "Success" || !nothingOverlaid(window())) return false;
+            logos.clear();
+            for (QQuickItem* card : all("showCard")) collectPictures(card, logos);
+            return logos.size() == sampleColours.size() &&
+                   std::all_of(logos.begin(), logos.end(), [](QQuickItem* p) { return p->property("status").toInt() == 1; });
+        }));
+        const QImage shot = grab();
+        for (QQuickItem* logo : logos) {
+            const QString address = logo->property("source").toString();
+            ASSERT_TRUE(sampleColours.contains(address)) << address.toStdString();
+            const QRect box = logo->mapRectToScene(QRectF(0, 0, logo->width(), logo->height())).toRect();
+            const QColor shown = meanColour(shot, innerRect(box.size()).translated(box.topLeft()));
+            QString nearest;
+            for (auto it = sampleColours.cbegin(); it != sampleColours.cend(); ++it)
+                if (nearest.isEmpty() || distance(shown, it.value()) < distance(shown, sampleColours[nearest])) nearest = it.key();
+            EXPECT_EQ(nearest.toStdString(), address.toStdString()) << "shown " << shown.name().toStdString();
+            EXPECT_LT(distance(shown, sampleColours[address]), 0.1) << address.toStdString();
+        }
+        // Load the home screen again: a season's screen and back.
+        tap(all("showCard").first());
+        ASSERT_TRUE(waitFor([&] { return navigator()->size() == 2; }));
+        navigator()->pop();
+    }
+    model->homeScreenState().removeObserver(observer);
 }

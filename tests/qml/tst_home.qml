@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Velmorin
 import Velmorin.Platform
+import VelmorinTest
 
 Item {
     id: root
@@ -57,14 +58,14 @@ Item {
         when: windowShown
 
         readonly property var season: ({
-            endDate: null, host: "Host One", logo: "file://" + catalogueDir + "/images/logos/season-2.png", moreInfo: "http://127.0.0.1:1/s1.json",
+            endDate: null, host: "Host One", logo: PictureServer.url("/catalogue/images/logos/season-2.png"), moreInfo: "http://127.0.0.1:1/s1.json",
             id: "s1", title: "Season One", startDate: "2024-01-01"
         })
         readonly property var bareShow: ({
             endDate: null, host: null, logo: null, moreInfo: null, id: null, title: null, startDate: null
         })
         readonly property var reviewer: ({
-            channelName: "Channel", image: "file://" + catalogueDir + "/images/contestants/s1-corvin.png", url: "https://example.org/c", description: "About"
+            channelName: "Channel", image: PictureServer.url("/catalogue/images/contestants/s1-corvin.png"), url: "https://example.org/c", description: "About"
         })
 
         function utcDate(offsetDays) {

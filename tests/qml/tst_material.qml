@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Velmorin
 import Velmorin.Platform
+import VelmorinTest
 
 Item {
     id: root
@@ -41,8 +42,10 @@ Item {
     Component {
         id: shadow
         QuShadow {
+            id: shadowItem
             x: 50; y: 50
-            Rectangle { width: 100; height: 100; color: "red" }
+            // A surface takes the shadow's corner radius, as the cards do.
+            Rectangle { width: 100; height: 100; color: "red"; radius: shadowItem.radius }
         }
     }
     Component {
@@ -155,15 +158,15 @@ Item {
         }
 
         function test_clippedImageKeepsItsBoxOnFailure() {
-            const im = createTemporaryObject(image, root, { source: "file:///nonexistent/none.png", circle: true })
-            ignoreWarning(new RegExp(".*Cannot open.*"))
+            const im = createTemporaryObject(image, root, { source: PictureServer.url("/missing.png"), circle: true })
+            ignoreWarning(new RegExp(".*HTTP status 404.*"))
             tryCompare(im, "status", Image.Error)
             compare([im.width, im.height], [80, 80])
         }
 
         function test_clippedImageCircle() {
             const im = createTemporaryObject(image, root, {
-                source: "file://" + catalogueDir + "/images/contestants/s1-corvin.png", circle: true })
+                source: PictureServer.url("/catalogue/images/contestants/s1-corvin.png"), circle: true })
             tryCompare(im, "status", Image.Ready)
             waitForRendering(im)
             const img = grabImage(root)
@@ -173,7 +176,7 @@ Item {
 
         function test_clippedImageFillWidth() {
             const im = createTemporaryObject(image, root, {
-                source: "file://" + catalogueDir + "/images/contestants/s1-corvin.png", fillWidth: true })
+                source: PictureServer.url("/catalogue/images/contestants/s1-corvin.png"), fillWidth: true })
             im.height = Qt.binding(function() { return im.implicitHeight })
             tryCompare(im, "status", Image.Ready)
             compare(im.height, 80 * im.image.implicitHeight / im.image.implicitWidth)

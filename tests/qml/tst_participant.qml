@@ -135,7 +135,7 @@ Item {
         }
 
         function test_fullPictureFillsTheWidthUnderTheBackButton() {
-            const content = open({ name: "Hallie", full_image: "file://" + catalogueDir + "/images/full/s1-idris.png" }, {})
+            const content = open({ name: "Hallie", full_image: PictureServer.url("/catalogue/images/full/s1-idris.png") }, {})
             const picture = one(content, "fullImage")
             tryCompare(picture, "status", Image.Ready)
             settle(content)

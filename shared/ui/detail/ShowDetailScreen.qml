@@ -215,6 +215,7 @@ Item {
             id: surface
             objectName: "contestantSurface"
             width: card.width
+            radius: card.radius  // the shadow's rounded clip
             height: rowContent.implicitHeight
             clickable: true
             onClicked: card.openParticipantDetail()

@@ -172,6 +172,7 @@ Item {
             MSurface {
                 id: surface
                 width: shadow.width
+                radius: shadow.radius  // the shadow's rounded clip
                 height: voting.card ? voting.card.height : 0
             }
         }

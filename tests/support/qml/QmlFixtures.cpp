@@ -3,4 +3,5 @@
 void registerQmlFixtures() {
     registerDetailFixture();
     registerParticipantFixtures();
+    registerPictureServer();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The QML fixture module of the tests, "VelmorinTest" 1.0: the singletons DetailFixture
 // (contestant lists, a loopback server, a show's screen on the application's container) and
-// ParticipantFixtures (participant screens over a recording opener).
+// ParticipantFixtures (participant screens over a recording opener) and PictureServer (pictures
+// on a loopback server that counts requests).
 inline constexpr const char* kQmlFixturesUri = "VelmorinTest";
 
 // Registers every fixture type of the module; call once, before the first QML file loads.
@@ -9,3 +10,4 @@ void registerQmlFixtures();
 
 void registerDetailFixture();
 void registerParticipantFixtures();
+void registerPictureServer();
