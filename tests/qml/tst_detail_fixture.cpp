@@ -45,7 +45,8 @@ private:
     QUrl content_;
 };
 
-// Serves registered bodies on 127.0.0.1, each after an optional delay.
+// Serves registered bodies on 127.0.0.1, each after an optional delay, and counts the
+// requests for every path, registered or not.
 class LoopbackServer {
 public:
     LoopbackServer() {
@@ -53,6 +54,7 @@ public:
             Route route;
             {
                 std::lock_guard lock(mutex_);
+                ++requests_[req.path];
                 auto it = routes_.find(req.path);
                 if (it == routes_.end()) {
                     res.status = 404;
@@ -79,6 +81,11 @@ public:
         routes_[path.toStdString()] = Route{body.toStdString(), delayMs};
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
     }
+    int requests(const QString& path) {
+        std::lock_guard lock(mutex_);
+        auto it = requests_.find(path.toStdString());
+        return it == requests_.end() ? 0 : it->second;
+    }
 
 private:
     struct Route {
@@ -90,6 +97,7 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Route> routes_;
+    std::map<std::string, int> requests_;
     std::atomic<bool> stopping_{false};
 };
 
@@ -130,6 +138,8 @@ public:
         return server_->serve(path, body, delayMs);
     }
 
+    // How many requests for `path` the server above has received.
+    Q_INVOKABLE int requests(const QString& path) { return server_ ? server_->requests(path) : 0; }
     // An address on 127.0.0.1 where nothing listens.
     Q_INVOKABLE QString refusedUrl() {
         // A port that was free a moment ago: bound, never listened on, closed.
