@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "di/CatalogueConfig.h"
@@ -35,7 +36,7 @@
 // that run side by side take turns through a lock file, since they share the port.
 class CatalogueServer {
 public:
-    bool start() {
+    bool start(const std::string& dir = VELMORIN_CATALOGUE_DIR) {
         const QUrl url(QStringLiteral(VELMORIN_CATALOGUE_URL));
         if (url.host() != QLatin1String("127.0.0.1") && url.host() != QLatin1String("localhost")) {
             error_ = "the catalogue address is not a loopback address: " VELMORIN_CATALOGUE_URL;
@@ -50,8 +51,8 @@ public:
         }
         std::string prefix = url.path().toStdString();
         if (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-        if (!server_.set_mount_point(prefix, VELMORIN_CATALOGUE_DIR)) {
-            error_ = "cannot serve " VELMORIN_CATALOGUE_DIR;
+        if (!server_.set_mount_point(prefix, dir)) {
+            error_ = "cannot serve " + dir;
             return false;
         }
         if (!server_.bind_to_port("127.0.0.1", port)) {
@@ -83,9 +84,11 @@ private:
 
 class AppFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { serve(VELMORIN_CATALOGUE_DIR); }
+    // A suite that serves a catalogue of its own calls this from its SetUpTestSuite.
+    static void serve(const std::string& dir) {
         server() = std::make_unique<CatalogueServer>();
-        if (!server()->start()) serverError() = server()->error();
+        if (!server()->start(dir)) serverError() = server()->error();
     }
     static void TearDownTestSuite() { server().reset(); }
 

@@ -1,0 +1,84 @@
+// A catalogue whose index is valid but holds a 30 MB show title: the application starts,
+// shows the home screen with the title drawn cut at the display bound, and keeps drawing.
+#include "AppFixture.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t kTitleBytes = 30u * 1000u * 1000u;
+constexpr int kDisplayBound = 10000;
+
+}  // namespace
+
+class HugeTitleE2E : public AppFixture {
+protected:
+    static void SetUpTestSuite() {
+        dir() = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir()->isValid());
+        ASSERT_TRUE(QDir(dir()->path()).mkpath(QStringLiteral("json")));
+        std::ofstream index(dir()->filePath(QStringLiteral("json/shows.json")).toStdString(), std::ios::binary);
+        index << R"({"shows":[{"host":"Oriel Kastavan","id":"huge","title":")";
+        const std::string word = "Velmorin ";
+        for (std::size_t written = 0; written < kTitleBytes; written += word.size()) index << word;
+        index << R"(","start_date":"2024-01-01"}],"reviewers":[{"channel_name":"Couch Verdict","description":"Recaps"}]})";
+        index.close();
+        ASSERT_TRUE(index.good());
+        serve(dir()->path().toStdString());
+    }
+    static void TearDownTestSuite() {
+        AppFixture::TearDownTestSuite();
+        dir().reset();
+    }
+
+    void SetUp() override {
+        // The model's result lines would carry the whole title to standard error twice over.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // Asks for a frame and waits until one is drawn.
+    bool drawsAFrame() {
+        int frames = 0;
+        const auto connection = QObject::connect(&window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        window().update();
+        const bool drawn = waitFor([&] { return frames > 0; }, 60000);
+        QObject::disconnect(connection);
+        return drawn;
+    }
+
+private:
+    static std::unique_ptr<QTemporaryDir>& dir() {
+        static std::unique_ptr<QTemporaryDir> d;
+        return d;
+    }
+};
+
+TEST_F(HugeTitleE2E, StartsAndKeepsDrawing) {
+    ASSERT_TRUE(waitFor([&] { return !all(QStringLiteral("showCard")).isEmpty(); }, 240000));
+    const QList<QQuickItem*> cards = all(QStringLiteral("showCard"));
+    ASSERT_EQ(cards.size(), 1);
+    const QStringList texts = textsIn(cards.first());
+    const auto title = std::find_if(texts.begin(), texts.end(),
+                                    [](const QString& t) { return t.startsWith(QLatin1String("Velmorin Velmorin")); });
+    ASSERT_NE(title, texts.end());
+    EXPECT_EQ(title->size(), kDisplayBound);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Oriel Kastavan")));
+    ASSERT_TRUE(drawsAFrame());
+
+    // The tall card scrolls, and every position draws.
+    QQuickItem* list = findItem(QStringLiteral("homeList"));
+    ASSERT_NE(list, nullptr);
+    const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+    for (const qreal offset : {400.0, 4000.0, 0.0}) {
+        list->setProperty("contentY", top + offset);
+        EXPECT_TRUE(drawsAFrame()) << offset;
+    }
+}
