@@ -3,9 +3,12 @@
 #include "AppFixture.h"
 
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <QTemporaryDir>
 
 #include <fstream>
+
+#include "di/QuNetwork.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int kDisplayBound = 10000;
 
 }  // namespace
 
+// The suite serves an index of its own, written into a temporary folder. The application
+// reads its address once per process, so the suite runs when it is the first to start the
+// application in its process (as under ctest, which runs each test alone).
 class HugeTitleE2E : public AppFixture {
 protected:
     static void SetUpTestSuite() {
@@ -27,14 +33,20 @@ protected:
         index << R"(","start_date":"2024-01-01"}],"reviewers":[{"channel_name":"Couch Verdict","description":"Recaps"}]})";
         index.close();
         ASSERT_TRUE(index.good());
-        serve(dir()->path().toStdString());
+        server() = std::make_unique<CatalogueServerProcess>();
+        ASSERT_TRUE(server()->start(dir()->path())) << server()->error();
+        previousAddress() = qgetenv("VELMORIN_CATALOGUE_URL");
+        qputenv("VELMORIN_CATALOGUE_URL", server()->baseUrl().toUtf8());
     }
     static void TearDownTestSuite() {
-        AppFixture::TearDownTestSuite();
+        qputenv("VELMORIN_CATALOGUE_URL", previousAddress());
+        server().reset();
         dir().reset();
     }
 
     void SetUp() override {
+        if (di::QuNetwork::URL() != server()->baseUrl())
+            GTEST_SKIP() << "the application already reads another catalogue in this process";
         // The model's result lines would carry the whole title to standard error twice over.
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
         AppFixture::SetUp();
@@ -58,6 +70,14 @@ private:
     static std::unique_ptr<QTemporaryDir>& dir() {
         static std::unique_ptr<QTemporaryDir> d;
         return d;
+    }
+    static std::unique_ptr<CatalogueServerProcess>& server() {
+        static std::unique_ptr<CatalogueServerProcess> s;
+        return s;
+    }
+    static QByteArray& previousAddress() {
+        static QByteArray a;
+        return a;
     }
 };
 
