@@ -39,7 +39,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: 16
             width: Math.max(0, parent.width - 32)
-            text: root.label
+            fullText: root.label
             textStyle: root.labelStyle
             fontWeight: root.labelWeight
             color: root.labelColor

@@ -19,6 +19,7 @@ Text {
     width: size
     height: size
     text: name
+    textFormat: Text.PlainText
     color: contentColorOf(root)
     font.family: MaterialTheme.iconFontFamily
     font.pixelSize: size

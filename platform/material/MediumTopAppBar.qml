@@ -47,7 +47,7 @@ Rectangle {
             x: root.navigationIcon ? 56 : 16
             width: Math.max(0, root.width - x - 16)
             anchors.verticalCenter: parent.verticalCenter
-            text: root.title
+            fullText: root.title
             textStyle: MaterialTheme.typography.titleLarge
             color: root.contentColor
             opacity: root.collapsedFraction
@@ -69,7 +69,7 @@ Rectangle {
             width: Math.max(0, root.width - 32)
             // Baseline 24 dp above the bottom of the row.
             y: bottomRow.height - 24 - baselineOffset
-            text: root.title
+            fullText: root.title
             textStyle: MaterialTheme.typography.headlineSmall
             color: root.contentColor
             opacity: 1 - root.collapsedFraction

@@ -30,7 +30,7 @@ Rectangle {
         x: root.navigationIcon ? 56 : 16
         width: Math.max(0, root.width - x - 16)
         anchors.verticalCenter: parent.verticalCenter
-        text: root.title
+        fullText: root.title
         textStyle: MaterialTheme.typography.titleLarge
         color: root.contentColor
         wrapMode: Text.NoWrap

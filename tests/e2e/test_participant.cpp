@@ -61,7 +61,7 @@ protected:
         tapUntil(
             [&] {
                 return first(QStringLiteral("showCard"), [&](QQuickItem* card) {
-                    return inWindow(card) && card->property("modelData").toMap().value(QStringLiteral("title")).toString() ==
+                    return inWindow(card) && card->property("record").toMap().value(QStringLiteral("title")).toString() ==
                                                  QLatin1String(kSeason);
                 });
             },

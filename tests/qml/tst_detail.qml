@@ -230,7 +230,9 @@ TestCase {
             if (heading) {
                 compare(heading.font.weight, Font.ExtraBold)
                 compare(heading.font.pixelSize, MaterialTheme.typography.titleLarge.pixelSize)
-                compare(item.height, heading.height + 16)
+                // One titleLarge line (28 dp) and the 16 dp spacer.
+                compare(heading.height, 28)
+                compare(item.height, 44)
             } else {
                 compare(item.height, find(item, "contestantCard").height + 8)
             }

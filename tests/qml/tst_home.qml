@@ -13,6 +13,7 @@ Item {
         id: renderComponent
         HomeScreen.RenderHomeScreen {
             width: 388
+            height: 900
         }
     }
     Component {
@@ -48,8 +49,19 @@ Item {
             }
             property var shows: []
             property var reviewers: []
+            // Set to a fakeNavigator to keep the body's scroll position.
             function openShowDetail(show) { shows = shows.concat([show]) }
             function openReviewerChannel(reviewer) { reviewers = reviewers.concat([reviewer]) }
+        }
+    }
+
+    // Keeps saved states as the navigator does while a screen is on its stack.
+    Component {
+        id: fakeNavigatorComponent
+        QtObject {
+            property var states: ({})
+            function saveState(key, name, value) { states[key + "/" + name] = value }
+            function savedState(key, name) { return states[key + "/" + name] }
         }
     }
 
@@ -73,24 +85,21 @@ Item {
             return d.toISOString().slice(0, 10)
         }
 
-        function named(column, names) {
+        // The list's rows that have items, in layout order, with their place and loaded item.
+        function laidOut(list) {
+            list.forceLayout()
             const out = []
-            for (let i = 0; i < column.children.length; ++i) {
-                if (names.indexOf(column.children[i].objectName) >= 0) out.push(column.children[i])
-            }
-            return out
-        }
-
-        // The named children of a column, in layout order, with their place.
-        function laidOut(column) {
-            const out = []
-            for (let i = 0; i < column.children.length; ++i) {
-                const c = column.children[i]
-                if (c.objectName === "" || !c.visible) continue
-                out.push({ name: c.objectName, y: c.y, height: c.height })
+            const kids = list.contentItem.children
+            for (let i = 0; i < kids.length; ++i) {
+                const c = kids[i]
+                if (c.kind === undefined || !c.visible) continue
+                out.push({ name: c.kind, y: c.y, height: c.height, item: c.item })
             }
             out.sort((a, b) => a.y - b.y)
             return out
+        }
+        function named(list, names) {
+            return laidOut(list).filter(r => names.indexOf(r.name) >= 0).map(r => r.item)
         }
 
         function test_sections_data() {
@@ -121,7 +130,7 @@ Item {
                 compare(item.y, y, item.name)
                 y += item.height
             }
-            compare(render.height, y)
+            compare(render.contentHeight, y)
             const heights = { showsSpacer: 16, reviewersSpacerTop: 24, reviewersSpacer: 8 }
             for (const item of items) {
                 if (heights[item.name] !== undefined) compare(item.height, heights[item.name], item.name)
@@ -242,7 +251,9 @@ Item {
             compare(texts[1].font.pixelSize, MaterialTheme.typography.labelSmall.pixelSize)
         }
 
+        // A list lays out its rows when it is next polished; ask it to do so now.
         function findCards(item, name, out) {
+            if (item.forceLayout) item.forceLayout()
             if (item.objectName === name && item.visible) out.push(item)
             for (let i = 0; i < item.children.length; ++i) findCards(item.children[i], name, out)
             return out
@@ -274,6 +285,114 @@ Item {
             verify(!progress.item)
             compare(findCards(content, "showCard", []).length, 0)
             compare(findCards(content, "reviewerCard", []).length, 0)
+        }
+
+        function manyShows(n) {
+            const shows = []
+            for (let i = 0; i < n; ++i)
+                shows.push(Object.assign({}, bareShow, { title: "Season " + i, host: "Host " + i }))
+            return shows
+        }
+        function successContent(showList, navigator) {
+            const screen = createTemporaryObject(fakeScreenComponent, root)
+            screen.model.showList = showList
+            screen.model.state = "Success"
+            if (navigator) screen.navigator = navigator
+            const content = createTemporaryObject(contentComponent, root, { screen: screen })
+            waitForRendering(content)
+            const list = findChild(content, "homeList")
+            list.forceLayout()
+            return { screen: screen, content: content, list: list }
+        }
+        function topOf(item, content) { return item.mapToItem(content, 0, 0).y }
+
+        // Under the expanded bar (112 dp) and the body's 16 dp padding: the 28 dp title, its
+        // 16 dp spacer, and the card's own 8 dp top padding.
+        function test_firstCardSitsBelowTheTitleAndItsSpacer() {
+            const t = successContent({ shows: [season], reviewers: [reviewer] })
+            const title = findCards(t.content, "showsTitle", [])[0]
+            compare(topOf(title, t.content), 112 + 16)
+            compare(title.height, 28)
+            compare(topOf(findCards(t.content, "showCard", [])[0].surface, t.content), 180)
+            const reviewersTitle = findCards(t.content, "reviewersTitle", [])[0]
+            compare(reviewersTitle.height, 28)
+            const reviewerSurface = findCards(t.content, "reviewerCard", [])[0].surface
+            compare(topOf(reviewerSurface, t.content), topOf(reviewersTitle, t.content) + 28 + 8 + 8)
+        }
+
+        // The list shows nothing in the 16 dp between the top bar and the body's padding,
+        // expanded or collapsed, nor in the 16 dp at the bottom.
+        function test_scrolledRowsStayOutOfThePaddingUnderTheBar() {
+            const t = successContent({ shows: manyShows(40), reviewers: [] })
+            const bar = findChild(t.content, "homeTopBar")
+            const viewport = findChild(t.content, "homeViewport")
+            compare(topOf(viewport, t.content), 112 + 16)
+            t.list.contentY = t.list.originY - t.list.topMargin + 400
+            waitForRendering(t.content)
+            compare(bar.height, 64)
+            compare(topOf(viewport, t.content), 64 + 16)
+            compare(viewport.height, root.height - 64 - 16 - 16)
+            // A card lies across the band, but the band shows the background only.
+            const card = findCards(t.content, "showCard", []).find(c => {
+                const y = topOf(c.surface, t.content)
+                return y < 64 + 16 && y + c.surface.height > 64 + 16
+            })
+            verify(card !== undefined, "a card is scrolled across the band under the bar")
+            const image = grabImage(t.content)
+            const background = MaterialTheme.colorScheme.background
+            for (const y of [64, 70, 79, root.height - 16, root.height - 1]) {
+                for (let x = 0; x < root.width; x += 7)
+                    verify(Qt.colorEqual(image.pixel(x, y), background),
+                           "background at " + x + "," + y + ": " + image.pixel(x, y))
+            }
+        }
+
+        // Items are made only for the rows in view and the list's cache margin.
+        function test_aLongIndexMakesItemsOnlyForTheRowsInView() {
+            const n = 100000
+            const t = successContent({ shows: manyShows(n), reviewers: [reviewer] })
+            compare(t.list.count, 2 + n + 3 + 1)
+            const made = function() {
+                let count = 0
+                const kids = t.list.contentItem.children
+                for (let i = 0; i < kids.length; ++i) if (kids[i].kind !== undefined) ++count
+                return count
+            }
+            const cardHeight = findCards(t.content, "showCard", [])[0].height
+            const bound = Math.ceil((t.list.height + 2 * t.list.cacheBuffer) / cardHeight) + 4
+            const counts = [made()]
+            t.list.positionViewAtIndex(n / 2, ListView.Beginning)
+            t.list.forceLayout()
+            counts.push(made())
+            t.list.positionViewAtEnd()
+            t.list.forceLayout()
+            counts.push(made())
+            console.info("items for " + t.list.count + " rows: " + counts.join(", ") + "; bound " + bound)
+            for (const c of counts) verify(c > 0 && c <= bound, c + " items")
+            verify(findCards(t.content, "reviewerCard", []).length === 1, "the end of the list is reached")
+        }
+
+        // Leaving the screen and coming back restores where the body was scrolled to: the
+        // same row at the same place under the collapsed bar.
+        function test_scrollPositionIsKeptWhileTheScreenIsOnTheStack() {
+            const navigator = createTemporaryObject(fakeNavigatorComponent, root)
+            const showList = { shows: manyShows(40), reviewers: [reviewer] }
+            const rowAtTop = function(t) {
+                const y = t.list.contentY + t.list.topMargin
+                const index = t.list.indexAt(0, y)
+                return { index: index, y: t.list.itemAtIndex(index).mapToItem(t.content, 0, 0).y }
+            }
+            let t = successContent(showList, navigator)
+            t.list.contentY = t.list.originY - t.list.topMargin + 1000
+            t.list.forceLayout()
+            const before = rowAtTop(t)
+            verify(before.index > 5, "scrolled well down: row " + before.index)
+            t.content.destroy()
+            wait(0)
+            t = successContent(showList, navigator)
+            tryVerify(() => rowAtTop(t).index === before.index)
+            compare(rowAtTop(t).y, before.y)
+            compare(findChild(t.content, "homeTopBar").height, 64)
         }
 
         function test_taps() {

@@ -25,6 +25,10 @@ Item {
         }
     }
     Component {
+        id: roleText
+        MText { width: 120 }
+    }
+    Component {
         id: mediumScaffold
         Scaffold {
             id: scaffold
@@ -103,6 +107,30 @@ Item {
             const t = createTemporaryObject(texts, root)
             compare(findChild(t, "plain").color, MaterialTheme.colorScheme.onSurface)
             compare(findChild(t, "inCard").color, MaterialTheme.colorScheme.onSurfaceVariant)
+        }
+
+        // Each role draws every line, the last one included, at the role's line height,
+        // whether the font's own line is shorter or taller than it.
+        function test_textTakesItsRolesLineHeight_data() {
+            const roles = ["displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
+                           "headlineSmall", "titleLarge", "titleMedium", "titleSmall", "bodyLarge", "bodyMedium",
+                           "bodySmall", "labelLarge", "labelMedium", "labelSmall"]
+            const rows = []
+            for (const role of roles) {
+                rows.push({ tag: role + ", one line", role: role, text: "Ag", lines: 1, padding: 0 })
+                rows.push({ tag: role + ", empty", role: role, text: "", lines: 1, padding: 0 })
+                rows.push({ tag: role + ", wrapped", role: role, text: "Ag Ag Ag Ag Ag Ag Ag Ag", lines: -1, padding: 0 })
+                rows.push({ tag: role + ", padded", role: role, text: "Ag", lines: 1, padding: 16 })
+            }
+            return rows
+        }
+        function test_textTakesItsRolesLineHeight(data) {
+            const style = MaterialTheme.typography[data.role]
+            const t = createTemporaryObject(roleText, root, { textStyle: style, fullText: data.text, padding: data.padding })
+            if (data.lines < 0) verify(t.lineCount > 1, "the text wraps")
+            else compare(t.lineCount, data.lines)
+            compare(t.height, t.lineCount * style.lineHeight + 2 * data.padding)
+            compare(t.font.pixelSize, style.pixelSize)
         }
 
         function test_mediumTopAppBarExitUntilCollapsed() {

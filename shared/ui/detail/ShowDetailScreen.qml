@@ -142,7 +142,7 @@ Item {
 
     // renderSection's heading item: the heading and a 16 dp spacer below it.
     component SectionHeading: Column {
-        property alias text: heading.text
+        property alias text: heading.fullText
         width: parent ? parent.width : 0
         MText {
             id: heading
@@ -182,7 +182,7 @@ Item {
                 MText {
                     objectName: "emptyPlaceholderText"
                     width: parent.width
-                    text: placeholder.message
+                    fullText: placeholder.message
                     textStyle: MaterialTheme.typography.bodyLarge
                 }
             }
@@ -273,7 +273,7 @@ Item {
             MText {
                 objectName: "contestantName"
                 width: parent.width
-                text: rowItem.name
+                fullText: rowItem.name
                 textStyle: MaterialTheme.typography.titleMedium
                 fontWeight: Font.Black
             }
@@ -281,7 +281,7 @@ Item {
                 objectName: "contestantDate"
                 visible: rowItem.showsDate
                 width: parent.width
-                text: rowItem.eliminatedDate
+                fullText: rowItem.eliminatedDate
                 textStyle: MaterialTheme.typography.bodyMedium
             }
             ContestantBadges {

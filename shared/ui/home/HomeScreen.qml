@@ -23,6 +23,7 @@ Item {
             id: body
             anchors.fill: parent
             topPadding: scaffold.topPadding
+            topBarHeight: scaffold.topBar ? scaffold.topBar.height : 0
             screenState: content.model ? content.model.status : HomeScreenModel.Loading
             showList: content.model ? content.model.showList : null
             onShowClick: show => content.screen.openShowDetail(show)
@@ -38,52 +39,52 @@ Item {
     }
 
     component HomeTopBar: MediumTopAppBar {
+        objectName: "homeTopBar"
         title: Strings.get("title_home")
     }
 
-    // The scrolling column under the top bar; what it holds follows the state.
+    // The scrolling list under the top bar, padded by 16 dp on every side; what it holds
+    // follows the state. The list is lazy: only the rows in view (and its cache margin)
+    // have items, however long the index.
     component HomeBody: Item {
         id: homeBody
+        // The top bar's expanded height, and its height now (it collapses as the list scrolls).
         property real topPadding: 0
+        property real topBarHeight: topPadding
         property int screenState: HomeScreenModel.Loading
         property var showList: null
-        readonly property alias flickable: flick
-        readonly property alias column: column
+        readonly property alias flickable: list
+        readonly property alias viewport: viewport
         signal showClick(var show)
         signal youtuberClick(var reviewer)
 
-        // Fills the frame and scrolls under the top bar; its content starts below
-        // the bar's full height plus the body's own padding.
-        Flickable {
-            id: flick
-            objectName: "homeFlickable"
-            anchors.fill: parent
-            anchors.leftMargin: Dimens.doubleSpace
-            anchors.rightMargin: Dimens.doubleSpace
-            anchors.bottomMargin: Dimens.doubleSpace
-            topMargin: homeBody.topPadding + Dimens.doubleSpace
+        // What the list shows: from 16 dp below the top bar, as it is now, to 16 dp above
+        // the bottom. Scrolled rows never show in the padding under the bar. The clip runs
+        // across the whole width, so the cards' shadows are not cut at the sides.
+        Item {
+            id: viewport
+            objectName: "homeViewport"
+            y: homeBody.topBarHeight + Dimens.doubleSpace
+            width: homeBody.width
+            height: Math.max(0, homeBody.height - y - Dimens.doubleSpace)
             clip: true
-            contentWidth: width
-            contentHeight: column.height
-            boundsBehavior: Flickable.StopAtBounds
-            // Start at the top, below the top margin.
-            Component.onCompleted: contentY = originY - topMargin
 
-            Column {
-                id: column
-                width: flick.width
-
-                Loader {
-                    width: column.width
-                    active: homeBody.screenState === HomeScreenModel.Success
-                    visible: active
-                    sourceComponent: RenderHomeScreen {
-                        width: column.width
-                        showList: homeBody.showList
-                        onShowClick: show => homeBody.showClick(show)
-                        onYoutuberClick: reviewer => homeBody.youtuberClick(reviewer)
-                    }
-                }
+            // The list itself stays put in the body's frame: its content starts below the
+            // bar's full height plus the padding, and the bar follows how far it is scrolled.
+            RenderHomeScreen {
+                id: list
+                objectName: "homeList"
+                x: Dimens.doubleSpace
+                y: -viewport.y
+                width: Math.max(0, viewport.width - 2 * Dimens.doubleSpace)
+                height: Math.max(0, homeBody.height - Dimens.doubleSpace)
+                topMargin: homeBody.topPadding + Dimens.doubleSpace
+                boundsBehavior: Flickable.StopAtBounds
+                showList: homeBody.screenState === HomeScreenModel.Success ? homeBody.showList : null
+                onShowClick: show => homeBody.showClick(show)
+                onYoutuberClick: reviewer => homeBody.youtuberClick(reviewer)
+                // Start at the top, below the top margin.
+                Component.onCompleted: contentY = originY - topMargin
             }
         }
 
@@ -95,8 +96,10 @@ Item {
         }
     }
 
-    // The two sections, drawn straight into the body's column.
-    component RenderHomeScreen: Column {
+    // The two sections as the rows of a lazy list: a title, a spacer and a card per show;
+    // a spacer, a title, a spacer and a card per reviewer. Row i's kind and record follow
+    // from the two lists' lengths, so no row list is built, whatever the index's size.
+    component RenderHomeScreen: ListView {
         id: render
         property var showList: null
         signal showClick(var show)
@@ -105,62 +108,77 @@ Item {
                                          && showList.shows !== null && showList.shows !== undefined
         readonly property bool hasReviewers: showList !== null && showList !== undefined
                                              && showList.reviewers !== null && showList.reviewers !== undefined
+        readonly property int showRows: hasShows ? 2 + showList.shows.length : 0
+        readonly property int reviewerRows: hasReviewers ? 3 + showList.reviewers.length : 0
 
-        MText {
-            objectName: "showsTitle"
-            visible: render.hasShows
-            width: render.width
-            text: "Velmorin Shows"
-            textStyle: MaterialTheme.typography.titleLarge
-            fontWeight: Font.ExtraBold
+        function rowKind(i) {
+            if (i < showRows) return i === 0 ? "showsTitle" : i === 1 ? "showsSpacer" : "showCard"
+            const j = i - showRows
+            return j === 0 ? "reviewersSpacerTop" : j === 1 ? "reviewersTitle"
+                 : j === 2 ? "reviewersSpacer" : "reviewerCard"
         }
-        Item {
-            objectName: "showsSpacer"
-            visible: render.hasShows
-            width: render.width
-            height: Dimens.doubleSpace
+        // The row's show or reviewer; null for titles and spacers, and for a row that is
+        // going away because the lists changed.
+        function rowRecord(i) {
+            const lists = showList ?? null
+            const list = lists === null ? null : i < showRows ? lists.shows : lists.reviewers
+            const at = i < showRows ? i - 2 : i - showRows - 3
+            return list && at >= 0 && at < list.length ? list[at] : null
         }
-        Repeater {
-            model: render.hasShows ? render.showList.shows : []
-            delegate: HomeCard {
-                objectName: "showCard"
-                required property var modelData
-                width: render.width
-                onClicked: render.showClick(modelData)
-                RenderShowRow {
-                    show: modelData
+
+        model: showRows + reviewerRows
+        delegate: Loader {
+            id: row
+            required property int index
+            readonly property string kind: render.rowKind(index)
+            readonly property var record: render.rowRecord(index)
+            width: ListView.view.width
+            sourceComponent: kind === "showCard" ? showCard
+                           : kind === "reviewerCard" ? reviewerCard
+                           : kind === "showsTitle" || kind === "reviewersTitle" ? sectionTitle
+                           : spacer
+
+            Component {
+                id: sectionTitle
+                MText {
+                    objectName: row.kind
+                    width: row.width
+                    fullText: row.kind === "showsTitle" ? "Velmorin Shows" : "Youtube Reviewers"
+                    textStyle: MaterialTheme.typography.titleLarge
+                    fontWeight: Font.ExtraBold
                 }
             }
-        }
-        Item {
-            objectName: "reviewersSpacerTop"
-            visible: render.hasReviewers
-            width: render.width
-            height: Dimens.tripleSpace
-        }
-        MText {
-            objectName: "reviewersTitle"
-            visible: render.hasReviewers
-            width: render.width
-            text: "Youtube Reviewers"
-            textStyle: MaterialTheme.typography.titleLarge
-            fontWeight: Font.ExtraBold
-        }
-        Item {
-            objectName: "reviewersSpacer"
-            visible: render.hasReviewers
-            width: render.width
-            height: Dimens.space
-        }
-        Repeater {
-            model: render.hasReviewers ? render.showList.reviewers : []
-            delegate: HomeCard {
-                objectName: "reviewerCard"
-                required property var modelData
-                width: render.width
-                onClicked: render.youtuberClick(modelData)
-                RenderReviewerRow {
-                    reviewer: modelData
+            Component {
+                id: spacer
+                Item {
+                    objectName: row.kind
+                    width: row.width
+                    height: row.kind === "showsSpacer" ? Dimens.doubleSpace
+                          : row.kind === "reviewersSpacerTop" ? Dimens.tripleSpace : Dimens.space
+                }
+            }
+            Component {
+                id: showCard
+                HomeCard {
+                    objectName: "showCard"
+                    readonly property var record: row.record
+                    width: row.width
+                    onClicked: render.showClick(row.record)
+                    RenderShowRow {
+                        show: row.record ?? ({})
+                    }
+                }
+            }
+            Component {
+                id: reviewerCard
+                HomeCard {
+                    objectName: "reviewerCard"
+                    readonly property var record: row.record
+                    width: row.width
+                    onClicked: render.youtuberClick(row.record)
+                    RenderReviewerRow {
+                        reviewer: row.record ?? ({})
+                    }
                 }
             }
         }
@@ -225,12 +243,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             MText {
                 width: texts.width
-                text: showRow.show.title ?? ""
+                fullText: showRow.show.title ?? ""
                 textStyle: MaterialTheme.typography.titleMedium
             }
             MText {
                 width: texts.width
-                text: showRow.show.host ?? ""
+                fullText: showRow.show.host ?? ""
                 textStyle: MaterialTheme.typography.bodyMedium
             }
         }
@@ -244,7 +262,7 @@ Item {
                 id: days
                 anchors.horizontalCenter: parent.horizontalCenter
                 wrapMode: Text.NoWrap
-                text: "DAYS"
+                fullText: "DAYS"
                 textStyle: MaterialTheme.typography.titleSmall
             }
             MText {
@@ -252,7 +270,7 @@ Item {
                 y: days.height
                 anchors.horizontalCenter: parent.horizontalCenter
                 wrapMode: Text.NoWrap
-                text: Dates.dayCount(showRow.show.startDate ?? null)
+                fullText: Dates.dayCount(showRow.show.startDate ?? null)
                 textStyle: MaterialTheme.typography.headlineMedium
                 fontWeight: Font.ExtraBold
             }
@@ -289,12 +307,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             MText {
                 width: texts.width
-                text: reviewerRow.reviewer.channelName ?? ""
+                fullText: reviewerRow.reviewer.channelName ?? ""
                 textStyle: MaterialTheme.typography.labelLarge
             }
             MText {
                 width: texts.width
-                text: reviewerRow.reviewer.description ?? ""
+                fullText: reviewerRow.reviewer.description ?? ""
                 textStyle: MaterialTheme.typography.labelSmall
             }
         }

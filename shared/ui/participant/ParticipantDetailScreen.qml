@@ -89,7 +89,7 @@ Item {
                 objectName: "name"
                 width: column.width
                 padding: Dimens.doubleSpace
-                text: body.participant && body.participant.name !== null ? body.participant.name : ""
+                fullText: body.participant && body.participant.name !== null ? body.participant.name : ""
                 textStyle: MaterialTheme.typography.headlineLarge
                 fontWeight: Font.ExtraBold
             }
@@ -102,7 +102,7 @@ Item {
                 visible: body.nominated && body.officialList !== null && body.officialList !== undefined
 
                 Item { width: 1; height: Dimens.doubleSpace }
-                SectionTitle { text: "Official Voting Options" }
+                SectionTitle { fullText: "Official Voting Options" }
                 VotingSurface {
                     objectName: "officialSurface"
                     OfficialVotingCard {
@@ -119,7 +119,7 @@ Item {
                 visible: body.nominated && body.unofficialList !== null && body.unofficialList !== undefined
 
                 Item { width: 1; height: Dimens.doubleSpace }
-                SectionTitle { text: "Unofficial Voting Option" }
+                SectionTitle { fullText: "Unofficial Voting Option" }
                 VotingSurface {
                     objectName: "unofficialSurface"
                     UnofficialVotingCard {
@@ -136,7 +136,7 @@ Item {
                 visible: body.history !== null && body.history !== undefined
 
                 Item { width: 1; height: Dimens.doubleSpace }
-                SectionTitle { text: "History" }
+                SectionTitle { fullText: "History" }
                 Repeater {
                     model: body.history || []
                     VotingSurface {
@@ -231,7 +231,7 @@ Item {
             x: Dimens.doubleSpace
             y: Dimens.doubleSpace
             width: row.width - 2 * Dimens.doubleSpace - chevron.width
-            text: row.title
+            fullText: row.title
         }
         MIcon {
             id: chevron
@@ -254,7 +254,7 @@ Item {
         MText {
             objectName: "weekLine"
             width: historyRow.width - 2 * Dimens.doubleSpace
-            text: "Week " + (historyRow.historyItem && historyRow.historyItem.week !== null
+            fullText: "Week " + (historyRow.historyItem && historyRow.historyItem.week !== null
                              && historyRow.historyItem.week !== undefined ? historyRow.historyItem.week : "1")
         }
 

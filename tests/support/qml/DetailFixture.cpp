@@ -1,6 +1,7 @@
 // Test helpers for tst_detail.qml, as the QML singleton DetailFixture (import VelmorinTest):
 // contestant lists built from JSON, a loopback HTTP server on 127.0.0.1, and a navigator of the
 // application's own container with a show's screen pushed on a stub root screen.
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFile>
 #include <QObject>
@@ -76,6 +77,14 @@ public:
         return QString::fromStdString(server_->serve(path.toStdString(), std::move(reply)));
     }
 
+    // How many requests for `path` the server above has received.
+    Q_INVOKABLE int requests(const QString& path) {
+        if (!server_) return 0;
+        const auto targets = server_->requestedTargets();
+        return int(std::count_if(targets.begin(), targets.end(), [&](const std::string& target) {
+            return QString::fromStdString(target).section(u'?', 0, 0) == path;
+        }));
+    }
     // An address on 127.0.0.1 where nothing listens.
     Q_INVOKABLE QString refusedUrl() {
         return QStringLiteral("http://127.0.0.1:%1/json/shows/none.json").arg(closedLoopbackPort());
