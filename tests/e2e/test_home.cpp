@@ -128,30 +128,34 @@ QRect innerRect(const QSize& box) { return QRect(QPoint(box.width() / 5, box.hei
 // Whatever order the pictures arrive in, each logo box shows its own picture: the colour
 // inside each box is nearest to its own sample picture's colour, on every load.
 TEST_F(HomeE2E, EachLogoBoxShowsItsOwnPicture) {
-    const QString base = QStringLiteral(VELMORIN_CATALOGUE_URL);
+    // The sample's files name the placeholder base; the server hands them out under its own.
+    const QString fileBase = QStringLiteral("https://catalogue.example.invalid/torvane/resources/main/velmorin/");
+    const QString servedBase = QString::fromUtf8(qgetenv("VELMORIN_CATALOGUE_URL"));
+    ASSERT_FALSE(servedBase.isEmpty());
     QMap<QString, QColor> sampleColours;  // address -> mean colour of the sample drawn in a 100x70 box
     for (const QJsonValue& show : sampleIndex().value("shows").toArray()) {
         const QString logo = show.toObject().value("logo").toString();
-        ASSERT_TRUE(logo.startsWith(base)) << logo.toStdString();
-        QImage sample(QStringLiteral(VELMORIN_CATALOGUE_DIR "/") + logo.mid(base.size()));
+        ASSERT_TRUE(logo.startsWith(fileBase)) << logo.toStdString();
+        QImage sample(QStringLiteral(VELMORIN_CATALOGUE_DIR "/") + logo.mid(fileBase.size()));
         ASSERT_FALSE(sample.isNull()) << logo.toStdString();
         sample = sample.scaled(100, 70, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        sampleColours.insert(logo, meanColour(sample, innerRect(sample.size())));
+        sampleColours.insert(servedBase + logo.mid(fileBase.size()), meanColour(sample, innerRect(sample.size())));
     }
     ASSERT_GE(sampleColours.size(), 2);
 
-    ASSERT_TRUE(waitFor([&] { return homeModel() && homeModel()->state() == "Success"; }));
+    using Status = ui::home::HomeScreenModel::Status;
+    ASSERT_TRUE(waitFor([&] { return homeModel() && homeModel()->status() == Status::Success; }));
     ui::home::HomeScreenModel* model = homeModel();
-    auto loaded = std::make_shared<std::atomic<int>>(0);  // index results since the first
-    const int observer = model->homeScreenState().observe([loaded](const ui::home::HomeScreenState& s) {
-        if (s.is<ui::home::HomeScreenState::Success>()) loaded->fetch_add(1);
+    int loaded = 0;  // index results since the first
+    QObject::connect(model, &ui::home::HomeScreenModel::stateChanged, model, [&] {
+        if (model->status() == Status::Success) ++loaded;
     });
-    const int initial = loaded->load();
+    const int initial = loaded;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         QList<QQuickItem*> logos;
         ASSERT_TRUE(waitFor([&] {
-            if (loaded->load() < initial + round || model->state() != "Success" || !nothingOverlaid(window())) return false;
+            if (loaded < initial + round || model->status() != Status::Success || !nothingOverlaid(window())) return false;
             logos.clear();
             for (QQuickItem* card : all("showCard")) collectPictures(card, logos);
             return logos.size() == sampleColours.size() &&
@@ -174,5 +178,4 @@ TEST_F(HomeE2E, EachLogoBoxShowsItsOwnPicture) {
         ASSERT_TRUE(waitFor([&] { return navigator()->size() == 2; }));
         navigator()->pop();
     }
-    model->homeScreenState().removeObserver(observer);
 }
