@@ -4,7 +4,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
 BUILD=${BUILD_DIR:-build/test}
 # The end-to-end tests serve catalogue/ themselves at this loopback address.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_BUILD_TESTS=ON \
+cmake ${VELMORIN_CMAKE_CACHE:+-C "$VELMORIN_CMAKE_CACHE"} -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_BUILD_TESTS=ON \
   -DVELMORIN_CATALOGUE_URL="http://127.0.0.1:8765/torvane/resources/main/velmorin/"
 # Windows draw under Xvfb with Mesa's software OpenGL (llvmpipe), never offscreen.
 export LIBGL_ALWAYS_SOFTWARE=1 QT_QUICK_BACKEND= QT_QPA_PLATFORM=xcb
