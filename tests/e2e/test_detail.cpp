@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include "ui/detail/ShowDetailScreen.h"
+#include "ui/home/HomeScreen.h"
 
 namespace {
 
@@ -46,13 +47,22 @@ protected:
     ui::detail::ShowDetailScreen* detailScreen() {
         return qobject_cast<ui::detail::ShowDetailScreen*>(navigator()->top());
     }
+    // Waits until the home screen shows its seasons and no loading dialog covers them.
+    void waitForSeasons(const Season& season) {
+        ASSERT_TRUE(waitFor([&] {
+            auto* home = qobject_cast<ui::home::HomeScreen*>(navigator()->top());
+            return home && home->model() && home->model()->state() == "Success" &&
+                   all("showCard").size() > season.index && !popupShown();
+        }));
+        ASSERT_TRUE(nextFrame());
+    }
     // Taps the season's card on the home screen and waits for its contestant cards.
     void openSeason(const Season& season) {
-        ASSERT_TRUE(waitFor([&] { return all("showCard").size() > season.index; }));
+        waitForSeasons(season);
         tap(all("showCard").at(season.index));
         ASSERT_NE(detailScreen(), nullptr);
-        ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty() && !popupShown(); }));
+        ASSERT_TRUE(nextFrame());
     }
 };
 
@@ -74,7 +84,7 @@ TEST_F(DetailE2E, ASeasonBackAndTheSameSeasonAgain) {
     ASSERT_TRUE(waitFor([&] { return firstModel.isNull(); }));  // disposed with its screen
     EXPECT_EQ(findItem("showDetailTopBar"), nullptr);
 
-    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty(); }));
+    waitForSeasons(season);
     tap(all("showCard").at(season.index));
     ASSERT_NE(detailScreen(), nullptr);
     // A fresh model (the first one is gone), which fetches the season again.
@@ -88,6 +98,5 @@ TEST_F(DetailE2E, Screenshot) {
     openSeason(season);
     saveScreenshot(QStringLiteral("detail-light"));
     setDark(true);
-    QTest::qWait(100);
     saveScreenshot(QStringLiteral("detail-dark"));
 }

@@ -25,12 +25,12 @@ TEST_F(ShellE2E, DarkSwitchKeepsStackAndContainer) {
     EXPECT_EQ(navigator(), before);
     EXPECT_EQ(navigator()->top(), top);
     // The window draws the dark background after the switch.
-    ASSERT_TRUE(waitFor([&] { return grab().pixelColor(200, 790) == darkBackground; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return grab().pixelColor(200, 790) == darkBackground; }));
 }
 
 // Renders the first screen in light and dark into <build>/screenshots.
 TEST_F(ShellE2E, Screenshot) {
-    QTest::qWait(1500);
+    ASSERT_TRUE(waitFor([&] { return !all("showCard").isEmpty(); }));  // the index has arrived
     saveScreenshot(QStringLiteral("first-light"));
     setDark(true);
     saveScreenshot(QStringLiteral("first-dark"));

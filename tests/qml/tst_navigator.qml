@@ -58,8 +58,9 @@ Item {
             host.navigator.push(testHelpers.makeScreen("B", content))
             findChild(host.currentContent, "flick").contentY = 500
             host.navigator.pop()
+            const kept = host.navigator.savedState("B", "list")
+            verify(kept === undefined || kept === null, "B's position went with it: " + kept)
             host.navigator.push(testHelpers.makeScreen("B", content))
-            wait(50)
             compare(findChild(host.currentContent, "flick").contentY, 0)
         }
 

@@ -14,8 +14,9 @@ Item {
             anchors.fill: parent
             property bool loading: true
             property int taps: 0
+            readonly property alias indicator: loader.item
             MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
-            Loader { anchors.fill: parent; active: parent.loading; sourceComponent: QuProgressIndicator {} }
+            Loader { id: loader; anchors.fill: parent; active: parent.loading; sourceComponent: QuProgressIndicator {} }
         }
     }
 
@@ -36,7 +37,7 @@ Item {
             mouseClick(root, 395, 795)
             keyClick(Qt.Key_Escape)
             keyClick(Qt.Key_Back)
-            wait(50)
+            wait(0)  // whatever those events queued has run
             verify(p.dialog.visible)
             verify(p.dialog.opened)
             verify(indicatorOf(p).running)
@@ -53,19 +54,19 @@ Item {
 
         function test_closesWhenTheCallerStopsShowingIt() {
             const c = createTemporaryObject(caller, root)
-            wait(50)
+            tryVerify(function() { return c.indicator !== null && c.indicator.dialog.opened })
             mouseClick(root, 200, 200)
             compare(c.taps, 0)          // the modal dialog takes the tap
             c.loading = false
-            wait(50)
+            tryVerify(function() { return c.indicator === null })
+            wait(0)
             mouseClick(root, 200, 200)
             compare(c.taps, 1)
         }
 
         function test_inPlaceDrawsNoDialog() {
             const p = createTemporaryObject(inPlace, root)
-            wait(50)
-            verify(!p.dialog.visible)
+            verify(!p.dialog.visible)  // bound, not opened later: false from the start
             const ind = findChild(p, "progressIndicator")
             verify(ind.visible)
             const c = ind.mapToItem(root, 20, 20)

@@ -15,6 +15,7 @@
 #include "model/Records.h"
 #include "network/QuRepository.h"
 #include "ui/detail/ShowDetailScreen.h"
+#include "support/TestNames.h"
 
 using model::HistoryItem;
 using model::LinkType;
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"only captains: one section, the other headings are not drawn",
                   {named("C1", {}, true), named("C2", false, true)},
                   {"title_captain", "C1", "C2"}},
-        SplitCase{"an empty contestant list gives no rows at all, not the placeholder", {}, {}}));
+        SplitCase{"an empty contestant list gives no rows at all, not the placeholder", {}, {}}),
+    [](const auto& info) { return testName(info.param.what); });
 
 TEST(ContestantRows, PlaceholderAloneWhenDetailOrListIsAbsent) {
     const QStringList placeholder{"placeholder:error_empty_contestant"};

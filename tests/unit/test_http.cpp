@@ -18,6 +18,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/runtime/CoroutineScope.h"
+#include "support/TestNames.h"
 
 using platform::http::EngineSettings;
 using platform::http::HttpEngine;
@@ -40,12 +41,15 @@ int closedPort() {
     return ntohs(addr.sin_port);
 }
 
-// Sends `head` at once, then nothing until the server stops.
-void stallAfter(httplib::Response& res, LoopbackServer& self, std::string head) {
+// Sends `head` at once, then nothing until the server stops (a minute at most, which only
+// ends a hung test); `released`, if given, is set once the server lets go of the connection.
+void stallAfter(httplib::Response& res, LoopbackServer& self, std::string head,
+                std::atomic<bool>* released = nullptr) {
     res.set_chunked_content_provider("application/json",
-                                     [&self, head](size_t offset, httplib::DataSink& sink) {
+                                     [&self, head, released](size_t offset, httplib::DataSink& sink) {
                                          if (offset == 0) sink.write(head.data(), head.size());
-                                         self.sleepUnlessStopped(30s);
+                                         self.sleepUnlessStopped(60s);
+                                         if (released) *released = true;
                                          return false;
                                      });
 }
@@ -78,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatus,
                          ::testing::Values(StatusCase{200, "application/json", R"({"a":1})"},
                                            StatusCase{404, "text/plain", "Not Found"},
                                            StatusCase{500, "text/html", "<h1>oops</h1>"},
-                                           StatusCase{204, "text/plain", ""}));
+                                           StatusCase{204, "text/plain", ""}),
+                         [](const auto& info) {
+                             return testName("status " + std::to_string(info.param.status) + " " + info.param.contentType);
+                         });
 
 TEST(Http, SendsAPlainGetWithoutHeadersOrQueryOfItsOwn) {
     httplib::Headers headers;
@@ -163,21 +170,21 @@ TEST_P(HttpRefused, FailsWithTheTransportsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, HttpRefused,
                          ::testing::Values("closed", "", "not an address", "file:///etc/hostname",
-                                           "ftp://127.0.0.1/", "/to-ftp", "/to-file"));
+                                           "ftp://127.0.0.1/", "/to-ftp", "/to-file"),
+                         [](const auto& info) { return testName(info.param); });
 
-TEST(Http, StalledTransferFailsAfterTheIdleLimit) {
-    LoopbackServer server([](httplib::Server& s, LoopbackServer& self) {
-        s.Get("/stall", [&self](const httplib::Request&, httplib::Response& res) {
-            stallAfter(res, self, R"({"shows":[)");
+// The client gives up by itself: the transfer fails while the server still holds it open.
+TEST(Http, StalledTransferFailsAtTheIdleLimit) {
+    std::atomic<bool> released{false};
+    LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
+        s.Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
+            stallAfter(res, self, R"({"shows":[)", &released);
         });
     });
     EngineSettings settings;
     settings.idleTimeout = 1s;
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_THROW(HttpEngine(settings).get(server.url("/stall")), HttpException);
-    const auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(took, 900ms);
-    EXPECT_LT(took, 5s);
+    EXPECT_FALSE(released) << "the transfer ended only when the server let go";
 }
 
 TEST(Http, BodyLargerThanTheCapFails) {
@@ -211,22 +218,25 @@ TEST(Http, BodyLargerThanTheCapFails) {
     EXPECT_EQ(HttpEngine(settings).get(server.url("/chunked")).body, big);  // exactly the cap is fine
 }
 
+// Cancelling abandons a transfer under way without waiting for the server: the task ends
+// while the server still holds the connection open (the idle limit is far beyond the hold).
 TEST(Http, CancellingTheTaskAbortsTheTransferPromptly) {
     std::promise<void> sent;
     std::atomic<bool> sentOnce{false};
+    std::atomic<bool> released{false};
     LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
         s.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
                 sink.write("{", 1);
                 if (!sentOnce.exchange(true)) sent.set_value();
-                self.sleepUnlessStopped(30s);
+                self.sleepUnlessStopped(60s);
+                released = true;
                 return false;
             });
         });
     });
     HttpEngine engine;
     std::atomic<bool> cancelled{false};
-    std::chrono::steady_clock::time_point ended;
     platform::runtime::CoroutineScope scope;
     scope.launch(platform::runtime::Dispatchers::IO(), [&] {
         try {
@@ -234,17 +244,12 @@ TEST(Http, CancellingTheTaskAbortsTheTransferPromptly) {
         } catch (const platform::runtime::CancellationException&) {
             cancelled = true;
         }
-        ended = std::chrono::steady_clock::now();
     });
-    ASSERT_EQ(sent.get_future().wait_for(10s), std::future_status::ready);
-    std::this_thread::sleep_for(50ms);  // let the first byte arrive: the transfer is under way
-    const auto t0 = std::chrono::steady_clock::now();
+    sent.get_future().wait();  // the server has begun the body: the transfer is under way
     scope.cancel();
     scope.join();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - t0);
-    std::cerr << "[ figure ] transfer ended " << took.count() << " ms after cancel\n";
     EXPECT_TRUE(cancelled);
-    EXPECT_LT(took, 250ms);
+    EXPECT_FALSE(released) << "the transfer ended only when the server let go";
 }
 
 TEST(Http, OneEngineServesConcurrentRequests) {

@@ -13,6 +13,7 @@
 #include "shared/ui/detail/ShowDetailScreen.h"
 #include "shared/ui/native/LinkLauncher.h"
 #include "shared/ui/participant/ParticipantDetailScreen.h"
+#include "support/TestNames.h"
 
 using model::LinkType;
 using model::OfficialVoteItem;
@@ -96,12 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         OfficialCase{"absent number", {kWeb, kSms}, std::nullopt, {kWeb, kSms, kNoNumber}},
         OfficialCase{"empty number", {kWeb}, q(""), {kWeb, kNoNumber}},
         OfficialCase{"empty list, absent number", {}, std::nullopt, {kNoNumber}}),
-    [](const auto& info) {
-        std::string name = info.param.label;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testName(info.param.label); });
 
 // ---- taps ---------------------------------------------------------------------------
 

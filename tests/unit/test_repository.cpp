@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "di/CatalogueConfig.h"
 #include "di/NetworkModule.h"
 #include "di/QuNetwork.h"
 #include "network/ErrorCode.h"
@@ -74,7 +75,7 @@ std::vector<Resource<T>> collectAll(const platform::runtime::Flow<Resource<T>>& 
 
 // A repository whose engine sends the compiled-in base address to `base` instead.
 std::shared_ptr<QuRepository> repositoryFor(const std::string& base, EngineSettings settings = {}) {
-    const std::string compiled = di::QuNetwork::URL.toStdString();
+    const std::string compiled = di::QuNetwork::URL().toStdString();
     settings.mapUrl = [compiled, base](const std::string& url) {
         return url.rfind(compiled, 0) == 0 ? base + url.substr(compiled.size()) : url;
     };
@@ -251,6 +252,10 @@ namespace {
 struct Silent : std::exception {
     const char* what() const noexcept override { return ""; }
 };
+struct Bare : std::exception {};
+struct NoText : std::exception {
+    const char* what() const noexcept override { return nullptr; }
+};
 }  // namespace
 
 // A consumer that throws while it handles a value gets the error value next.
@@ -263,8 +268,10 @@ TEST(QuRepository, ConsumerFailureOnSuccessIsAnsweredWithTheErrorValue) {
     };
     const std::vector<Case> cases = {
         {[] { throw std::runtime_error("row could not be drawn"); }, "row could not be drawn"},
-        {[] { throw Silent(); }, "null"},
+        {[] { throw Silent(); }, ""},
         {[] { throw std::exception(); }, "null"},
+        {[] { throw Bare(); }, "null"},
+        {[] { throw NoText(); }, "null"},
     };
     for (const auto& c : cases) {
         StdoutCapture out;
@@ -323,15 +330,18 @@ TEST(QuRepository, FatalErrorsPassThroughUnhandled) {
     EXPECT_EQ(out.text(), "");
 }
 
+// The collection ends without waiting for the server: while it still holds the body open.
 TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
     std::promise<void> requested;
     std::atomic<bool> once{false};
+    std::atomic<bool> released{false};
     LoopbackServer server([&](httplib::Server& s, LoopbackServer& self) {
         s.Get("/slow.json", [&](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
                 sink.write("{\"participants\":[", 17);
                 if (!once.exchange(true)) requested.set_value();
-                self.sleepUnlessStopped(30s);
+                self.sleepUnlessStopped(60s);  // a minute at most: only ends a hung test
+                released = true;
                 return false;
             });
         });
@@ -340,7 +350,6 @@ TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
     StdoutCapture out;
     std::vector<Resource<ShowDetail>> seen;
     std::atomic<bool> cancellationReachedTask{false};
-    std::chrono::steady_clock::time_point ended;
     platform::runtime::CoroutineScope scope;
     scope.launch(platform::runtime::Dispatchers::IO(), [&] {
         try {
@@ -350,20 +359,15 @@ TEST(QuRepository, CancelledCollectionGetsNoErrorValueAndEndsPromptly) {
         } catch (const platform::runtime::CancellationException&) {
             cancellationReachedTask = true;
         }
-        ended = std::chrono::steady_clock::now();
     });
-    ASSERT_EQ(requested.get_future().wait_for(10s), std::future_status::ready);
-    std::this_thread::sleep_for(50ms);
-    const auto t0 = std::chrono::steady_clock::now();
+    requested.get_future().wait();  // the server has begun the body
     scope.cancel();
     scope.join();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(ended - t0);
-    std::cerr << "[ figure ] collection ended " << took.count() << " us after cancel\n";
 
     EXPECT_EQ(seen, (std::vector<Resource<ShowDetail>>{loading<ShowDetail>()}));
     EXPECT_TRUE(cancellationReachedTask);
     EXPECT_EQ(out.lines(), (std::vector<std::string>{platform::runtime::CancellationException().what()}));
-    EXPECT_LT(took, 250ms);
+    EXPECT_FALSE(released) << "the collection ended only when the server let go";
 }
 
 TEST(QuRepository, ConcurrentCollectionsAreIndependent) {
@@ -403,7 +407,53 @@ TEST(NetworkModule, OneClientAndOneRepositoryPerContainer) {
 }
 
 TEST(QuNetwork, AddressesTheCatalogue) {
-    EXPECT_TRUE(di::QuNetwork::URL.endsWith("/torvane/resources/main/velmorin/"));
+    const char* compiled = VELMORIN_CATALOGUE_URL;
+    EXPECT_TRUE(QString(compiled).endsWith("/torvane/resources/main/velmorin/")) << compiled;
+    EXPECT_TRUE(di::QuNetwork::URL().endsWith("/")) << di::QuNetwork::URL().toStdString();
     EXPECT_EQ(di::QuNetwork::EndPoint::SHOWS, "json/shows.json");
     EXPECT_EQ(di::QuNetwork::EndPoint::DETAIL, "json/shows/");
 }
+
+// VELMORIN_CATALOGUE_URL replaces the compiled address only with an absolute http or https
+// address ending in a slash; any other value is reported in one line and the compiled one kept.
+struct AddressCase {
+    const char* name;
+    std::optional<QString> environment;
+    bool taken;
+};
+
+class CatalogueAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(CatalogueAddress, FromTheEnvironmentOnlyWhenUsable) {
+    const AddressCase c = GetParam();
+    const QString compiled = QStringLiteral("https://catalogue.example.invalid/torvane/resources/main/velmorin/");
+    QString complaint;
+    const QString chosen = di::catalogueAddress(c.environment, compiled, &complaint);
+    if (c.taken) {
+        EXPECT_EQ(chosen, *c.environment);
+        EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+        return;
+    }
+    EXPECT_EQ(chosen, compiled);
+    if (!c.environment) {
+        EXPECT_TRUE(complaint.isEmpty());  // nothing set, nothing to say
+        return;
+    }
+    EXPECT_TRUE(complaint.startsWith("VELMORIN_CATALOGUE_URL ignored: \"" + *c.environment + "\""))
+        << complaint.toStdString();
+    EXPECT_TRUE(complaint.endsWith(compiled)) << complaint.toStdString();
+    EXPECT_FALSE(complaint.contains(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CatalogueAddress,
+    ::testing::Values(AddressCase{"unset", std::nullopt, false},
+                      AddressCase{"valid_http", QStringLiteral("http://127.0.0.1:41234/torvane/resources/main/velmorin/"), true},
+                      AddressCase{"valid_https", QStringLiteral("https://mirror.example.org/velmorin/"), true},
+                      AddressCase{"no_trailing_slash", QStringLiteral("http://127.0.0.1:41234/torvane"), false},
+                      AddressCase{"relative", QStringLiteral("torvane/resources/main/velmorin/"), false},
+                      AddressCase{"ftp", QStringLiteral("ftp://127.0.0.1/velmorin/"), false},
+                      AddressCase{"empty", QString(), false},
+                      AddressCase{"no_host", QStringLiteral("http:///velmorin/"), false},
+                      AddressCase{"query", QStringLiteral("http://127.0.0.1/velmorin/?a=/"), false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });

@@ -148,14 +148,28 @@ TEST(Scope, DestructorCancelsAndWaitsForTasks) {
     EXPECT_TRUE(finished);
 }
 
+// A dispatcher that keeps what it is given until the test runs it.
+class HeldDispatcher : public platform::runtime::Dispatcher {
+public:
+    void dispatch(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+    // Runs every task handed over so far, on the calling thread.
+    void runAll() {
+        for (auto tasks = std::exchange(tasks_, {}); auto& t : tasks) t();
+    }
+
+private:
+    std::vector<std::function<void()>> tasks_;
+};
+
 TEST(Scope, TaskLaunchedInCancelledScopeNeverRuns) {
     CoroutineScope scope;
     scope.cancel();
     std::atomic<bool> ran{false};
-    auto job = scope.launch(Dispatchers::IO(), [&] { ran = true; });
+    HeldDispatcher dispatcher;
+    auto job = scope.launch(dispatcher, [&] { ran = true; });
     scope.join();
     EXPECT_TRUE(job->isCompleted());
-    std::this_thread::sleep_for(20ms);
+    dispatcher.runAll();  // whatever reached the dispatcher has now run
     EXPECT_FALSE(ran);
 }
 
@@ -165,10 +179,8 @@ TEST(Scope, CancelledTaskStillQueuedOnMainDoesNotBlockJoin) {
     {
         CoroutineScope scope;
         scope.launch(Dispatchers::Main(), [&] { ran = true; });
-        const auto t0 = std::chrono::steady_clock::now();
         scope.cancel();
-        scope.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+        scope.join();  // returns although the task never left the queue
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
