@@ -7,21 +7,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_retur
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$VELMORIN_ROOT/scripts/lsan.supp:print_suppressions=0
 
-# For the tests only (not the build): Mesa's GLX opens its DRI driver with dlopen and closes
-# it at exit, before the leak check, so the blocks that the driver's own globals still hold
-# look leaked from an "unknown module" that no suppression can name. Loaded up front, the
-# driver stays mapped to the end and those blocks stay reachable.
-sanitize_tests() {
-  local driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-  if [[ -e $driver ]]; then export LD_PRELOAD=$driver; fi
-}
-
 # The decoder's fuzzer, for a bounded time, from the sample catalogue's files; what it finds
 # stays in the build folder's corpus for the next run.
 fuzz_decoder() {
   local build="$VELMORIN_ROOT/$BUILD"
   mkdir -p "$build/fuzz-corpus"
-  LD_PRELOAD= "$build/fuzz/decode_fuzzer" -max_total_time="${VELMORIN_FUZZ_SECONDS:-120}" -print_final_stats=1 \
+  "$build/fuzz/decode_fuzzer" -max_total_time="${VELMORIN_FUZZ_SECONDS:-120}" -print_final_stats=1 \
     -dict="$VELMORIN_ROOT/fuzz/json.dict" \
     "$build/fuzz-corpus" "$VELMORIN_ROOT/catalogue/json"
 }
