@@ -3,14 +3,38 @@
 // as it is read.
 #include "model/Json.h"
 
+#include "platform/runtime/Job.h"
+
+#include <QStringDecoder>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace model {
+
+StopCheck currentJobCancelled() {
+    platform::runtime::Job* job = platform::runtime::currentJob();
+    if (!job) return {};
+    return [job] { return job->isCancelled(); };
+}
+
 namespace detail {
+
+QString textFromUtf8(const std::string& utf8) {
+    if (!utf8.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // QString::fromUtf8 drops a leading byte-order mark; inside a text it is a character.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 const char* tokenKindName(TokenKind k) {
     switch (k) {
@@ -56,12 +80,16 @@ using nlohmann::json;
 
 class SaxDecoder final : public DecodeContext {
 public:
-    SaxDecoder(bool ignoreUnknownKeys, void* root, const RecordSerializerBase& rootSerializer)
-        : ignoreUnknown_(ignoreUnknownKeys), root_(root), rootSerializer_(rootSerializer) {
+    SaxDecoder(bool ignoreUnknownKeys, void* root, const RecordSerializerBase& rootSerializer, const StopCheck& stop)
+        : ignoreUnknown_(ignoreUnknownKeys), root_(root), rootSerializer_(rootSerializer), stop_(stop) {
         frames_.reserve(16);
     }
 
     const std::string& error() const { return error_; }
+    // The parse ended because the stop check answered true.
+    bool stopped() const { return stopped_; }
+    // The parse ended at a number that no double holds.
+    bool numberOverflow() const { return numberOverflow_; }
 
     // DecodeContext
     void beginRecord(void* target, const RecordSerializerBase& serializer) override {
@@ -137,6 +165,8 @@ public:
     }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        // nlohmann's id for a number literal beyond the range of a double
+        if (ex.id == 406) numberOverflow_ = true;
         if (error_.empty()) {
             error_ = rootSerializer_.serialName();
             error_ += ": malformed JSON at byte " + std::to_string(position) + ": " + ex.what();
@@ -160,7 +190,17 @@ private:
         return nullptr;
     }
 
+    // Once per stopCheckInterval values (the first value included) asks the stop check.
+    bool tick() {
+        if (!stop_ || ++sinceCheck_ < Json::stopCheckInterval) return true;
+        sinceCheck_ = 0;
+        if (!stop_()) return true;
+        stopped_ = true;
+        return false;
+    }
+
     bool open(TokenKind kind) {
+        if (!tick()) return false;
         if (++depth_ > Json::maxDepth)
             return fail("nesting deeper than " + std::to_string(Json::maxDepth) + " levels");
         if (skipDepth_ > 0) {
@@ -186,6 +226,7 @@ private:
     }
 
     bool scalar(const Token& t) {
+        if (!tick()) return false;
         if (skipDepth_ > 0) return true;
         if (!frames_.empty() && frames_.back().record && frames_.back().field == kSkip) {
             frames_.back().field = -1;
@@ -212,6 +253,10 @@ private:
     bool ignoreUnknown_;
     void* root_;
     const RecordSerializerBase& rootSerializer_;
+    const StopCheck& stop_;
+    int sinceCheck_ = Json::stopCheckInterval - 1;
+    bool stopped_ = false;
+    bool numberOverflow_ = false;
     std::vector<Frame> frames_;
     std::string error_;
     int depth_ = 0;
@@ -219,17 +264,112 @@ private:
     bool rootTaken_ = false;
 };
 
+// Whether `s` is a number as JSON writes one: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view s) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A copy of `in` in which every number literal outside the strings that no double holds
+// (1e309, a 400-digit integer) is replaced in place, padded with blanks, by a small one of
+// the same kind: an integer by one outside 32 bits, any other number by 0e0. Such a number
+// is either under a skipped key or fails its field's kind or range check, and the
+// replacement keeps both the skip and the failure, and every byte position.
+std::string tameNumbers(std::string_view in) {
+    std::string out(in);
+    bool inString = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        bool integer = true;
+        while (end < out.size() && isNumberChar(out[end])) {
+            if (out[end] == '.' || out[end] == 'e' || out[end] == 'E') integer = false;
+            ++end;
+        }
+        const std::string_view token(out.data() + i, end - i);
+        double ignored = 0;
+        const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), ignored);
+        if (isJsonNumber(token) && ec == std::errc::result_out_of_range) {
+            const bool negative = token.front() == '-';
+            const std::string_view small = integer ? (negative ? "-9999999999" : "9999999999") : (negative ? "-0e0" : "0e0");
+            // Every literal out of a double's range is longer than its replacement.
+            if (small.size() <= token.size()) {
+                out.replace(i, small.size(), small);
+                std::fill(out.begin() + static_cast<std::ptrdiff_t>(i + small.size()),
+                          out.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            }
+        }
+        i = end - 1;
+    }
+    return out;
+}
+
+enum class Outcome { Decoded, Failed, Stopped, NumberOverflow };
+
+Outcome parse(std::string_view utf8, SaxDecoder& decoder) {
+    const bool ok = json::sax_parse(utf8.data(), utf8.data() + utf8.size(), &decoder,
+                                    json::input_format_t::json, /*strict=*/true);
+    if (ok) return Outcome::Decoded;
+    if (decoder.stopped()) return Outcome::Stopped;
+    return decoder.numberOverflow() ? Outcome::NumberOverflow : Outcome::Failed;
+}
+
 }  // namespace
 
 void decodeDocument(std::string_view utf8, bool ignoreUnknownKeys, void* target,
-                    const RecordSerializerBase& serializer) {
-    SaxDecoder decoder(ignoreUnknownKeys, target, serializer);
-    const bool ok = json::sax_parse(utf8.data(), utf8.data() + utf8.size(), &decoder,
-                                    json::input_format_t::json, /*strict=*/true);
-    if (!ok) {
-        throw SerializationException(decoder.error().empty()
-                                         ? std::string(serializer.serialName()) + ": decoding failed"
-                                         : decoder.error());
+                    const RecordSerializerBase& serializer, const StopCheck& stop) {
+    // The parser takes a NUL byte for the end of the input; in a JSON text it can only be an
+    // error (a string holds it escaped), so the document is refused before it is read.
+    if (const void* nul = utf8.empty() ? nullptr : std::memchr(utf8.data(), '\0', utf8.size())) {
+        const auto offset = static_cast<const char*>(nul) - utf8.data();
+        throw SerializationException(std::string(serializer.serialName()) + ": malformed JSON at byte " +
+                                     std::to_string(offset + 1) + ": a NUL byte");
+    }
+    SaxDecoder decoder(ignoreUnknownKeys, target, serializer, stop);
+    Outcome outcome = parse(utf8, decoder);
+    std::string error = decoder.error();
+    if (outcome == Outcome::NumberOverflow) {
+        // Read again from the start, with the numbers that no double holds made small.
+        serializer.reset(target);
+        SaxDecoder again(ignoreUnknownKeys, target, serializer, stop);
+        outcome = parse(tameNumbers(utf8), again);
+        error = again.error();
+    }
+    if (outcome == Outcome::Stopped) throw platform::runtime::CancellationException();
+    if (outcome != Outcome::Decoded) {
+        throw SerializationException(error.empty() ? std::string(serializer.serialName()) + ": decoding failed"
+                                                   : error);
     }
 }
 

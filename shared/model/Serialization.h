@@ -54,6 +54,9 @@ struct Token {
 
 const char* tokenKindName(TokenKind k);
 
+// The text of a string token, every character kept (a leading U+FEFF included).
+QString textFromUtf8(const std::string& utf8);
+
 class RecordSerializerBase;
 
 // What a list frame needs: how to take one element token into the list at `list`.
@@ -133,7 +136,7 @@ template <>
 struct ValueCodec<QString> {
     static bool accept(DecodeContext& ctx, QString& slot, const Token& t) {
         if (t.kind != TokenKind::String) return wrongKind(ctx, "a string", t);
-        slot = QString::fromUtf8(t.text->data(), static_cast<qsizetype>(t.text->size()));
+        slot = textFromUtf8(*t.text);
         return true;
     }
     static void encode(Writer& w, const QString& v, const EncodeOptions&) { w.string(v); }
@@ -360,6 +363,8 @@ public:
     virtual const char* serialName() const = 0;
     virtual int findField(std::string_view key) const = 0;
     virtual const char* fieldKey(int index) const = 0;
+    // Gives the record at `rec` the value of a default-constructed record.
+    virtual void reset(void* rec) const = 0;
     virtual bool accept(DecodeContext& ctx, void* rec, int field, const Token& t) const = 0;
 };
 
@@ -387,6 +392,7 @@ public:
         return -1;
     }
     const char* fieldKey(int index) const override { return fields_[static_cast<std::size_t>(index)]->key(); }
+    void reset(void* rec) const override { *static_cast<T*>(rec) = T{}; }
     bool accept(detail::DecodeContext& ctx, void* rec, int field, const detail::Token& t) const override {
         return fields_[static_cast<std::size_t>(field)]->accept(ctx, *static_cast<T*>(rec), t);
     }
@@ -445,8 +451,25 @@ struct ValueCodec<R> {
     static void encode(Writer& w, const R& v, const EncodeOptions& o) { R::serializer().encode(w, v, o); }
     static void text(QString& out, const R& v) { R::serializer().text(out, v); }
     static int32_t hash(const R& v) { return R::serializer().hash(v); }
-    static QVariant toVariant(const R& v);
-    static R fromVariant(const QVariant& v);
+    static QVariant toVariant(const R& v) {
+        QVariantMap m;
+        for (const auto& f : R::serializer().fields()) m.insert(QLatin1String(f->name()), f->toVariant(v));
+        m.insert(QStringLiteral("record"), QVariant::fromValue(v));
+        return m;
+    }
+    static R fromVariant(const QVariant& raw) {
+        const QVariant v = unwrapJs(raw);
+        if (v.metaType() == QMetaType::fromType<R>()) return v.value<R>();
+        const QVariantMap m = v.toMap();
+        const QVariant held = m.value(QStringLiteral("record"));
+        if (held.metaType() == QMetaType::fromType<R>()) return held.value<R>();
+        R out{};
+        for (const auto& f : R::serializer().fields()) {
+            const auto it = m.constFind(QLatin1String(f->name()));
+            if (it != m.constEnd()) f->fromVariant(out, *it);
+        }
+        return out;
+    }
 };
 
 template <class R, class M>
@@ -461,29 +484,6 @@ Serializer<T> makeSerializer(const char* serialName, F&&... fields) {
     v.reserve(sizeof...(F));
     (v.push_back(std::forward<F>(fields)), ...);
     return Serializer<T>(serialName, std::move(v));
-}
-
-template <Record R>
-QVariant ValueCodec<R>::toVariant(const R& v) {
-    QVariantMap m;
-    for (const auto& f : R::serializer().fields()) m.insert(QLatin1String(f->name()), f->toVariant(v));
-    m.insert(QStringLiteral("record"), QVariant::fromValue(v));
-    return m;
-}
-
-template <Record R>
-R ValueCodec<R>::fromVariant(const QVariant& raw) {
-    const QVariant v = unwrapJs(raw);
-    if (v.metaType() == QMetaType::fromType<R>()) return v.value<R>();
-    const QVariantMap m = v.toMap();
-    const QVariant held = m.value(QStringLiteral("record"));
-    if (held.metaType() == QMetaType::fromType<R>()) return held.value<R>();
-    R out{};
-    for (const auto& f : R::serializer().fields()) {
-        const auto it = m.constFind(QLatin1String(f->name()));
-        if (it != m.constEnd()) f->fromVariant(out, *it);
-    }
-    return out;
 }
 
 }  // namespace detail

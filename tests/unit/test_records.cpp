@@ -3,12 +3,14 @@
 #include "model/Json.h"
 #include "model/QmlRecords.h"
 #include "model/Records.h"
+#include "platform/runtime/Job.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace model;
@@ -214,6 +216,121 @@ INSTANTIATE_TEST_SUITE_P(
                     "nesting deeper"},
         FailureCase{"DeepArraysAsRoot", nullptr, kDeepArrays, false, "model.ShowList", "expected an object"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// ---- every character of the whole input, every skipped value, under both readers ----
+
+struct Outcome {
+    std::optional<HistoryItem> record;  // what the document decodes to, or
+    const char* failure = nullptr;      // a part of the failure's message
+};
+Outcome decodes(HistoryItem r) { return Outcome{std::move(r), nullptr}; }
+Outcome fails(const char* detail) { return Outcome{std::nullopt, detail}; }
+
+struct WholeInputCase {
+    const char* label;
+    std::string json;
+    Outcome lenient;  // the catalogue client's reader
+    Outcome strict;   // the screen arguments' reader
+};
+
+HistoryItem notes(std::initializer_list<QString> texts) { return HistoryItem{.notes = QList<QString>(texts)}; }
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string k400Digits = "9" + std::string(399, '0');
+
+class WholeInput : public ::testing::TestWithParam<std::tuple<WholeInputCase, bool>> {};
+
+TEST_P(WholeInput, DecodesOrFailsAsAWhole) {
+    const auto& [c, strict] = GetParam();
+    const Json& json = strict ? kStrict : kCatalogue;
+    const Outcome& expected = strict ? c.strict : c.lenient;
+    if (expected.record) {
+        HistoryItem got;
+        ASSERT_NO_THROW(got = json.decodeFromString<HistoryItem>(c.json)) << c.json;
+        EXPECT_EQ(got, *expected.record);
+        EXPECT_EQ(got.hashCode(), expected.record->hashCode());
+        EXPECT_EQ(got.toString(), expected.record->toString());
+        // Written and read back, through bytes and through a QString.
+        const std::string written = Json{}.encodeToString(got);
+        EXPECT_EQ(written, Json{}.encodeToString(*expected.record));
+        EXPECT_EQ(json.decodeFromString<HistoryItem>(written), got) << written;
+        EXPECT_EQ(json.decodeFromQString<HistoryItem>(Json{}.encodeToQString(got)), got);
+        return;
+    }
+    try {
+        const HistoryItem got = json.decodeFromString<HistoryItem>(c.json);
+        ADD_FAILURE() << "decoded to " << got.toString().toStdString();
+    } catch (const SerializationException& e) {
+        EXPECT_NE(std::string(e.what()).find(expected.failure), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, WholeInput,
+    ::testing::Combine(
+        ::testing::Values(
+            WholeInputCase{"LeadingByteOrderMarkRaw", "{\"notes\":[\"" + kBom + "a\"]}",
+                           decodes(notes({u"\uFEFFa"_s})), decodes(notes({u"\uFEFFa"_s}))},
+            WholeInputCase{"LeadingByteOrderMarkEscaped", R"({"notes":["\ufeffa"]})",
+                           decodes(notes({u"\uFEFFa"_s})), decodes(notes({u"\uFEFFa"_s}))},
+            WholeInputCase{"ByteOrderMarkTwice", "{\"notes\":[\"" + kBom + "\\uFEFF\"]}",
+                           decodes(notes({u"\uFEFF\uFEFF"_s})), decodes(notes({u"\uFEFF\uFEFF"_s}))},
+            WholeInputCase{"EscapedNulIsACharacter", R"({"notes":["a\u0000"]})",
+                           decodes(notes({QString(u"a\0"_s)})), decodes(notes({QString(u"a\0"_s)}))},
+            WholeInputCase{"NulAndGarbageAfterDocument", std::string("{}\0garbage", 10), fails("NUL"), fails("NUL")},
+            WholeInputCase{"NulThenSecondDocument", std::string("{\"week\":1}\0{\"week\":2}", 21), fails("NUL"),
+                           fails("NUL")},
+            WholeInputCase{"NulInsideDocument", std::string("{\"week\":1\0}", 11), fails("NUL"), fails("NUL")},
+            WholeInputCase{"OverflowingNumbersUnderUnknownKey",
+                           R"({"x":1e309,"week":2,"y":[-1E+400,0.)" + std::string(500, '1') + R"(e-99999],"z":{"a":-)" +
+                               k400Digits + "}}",
+                           decodes(HistoryItem{.week = 2}), fails("unknown key \"x\"")},
+            WholeInputCase{"FieldsAfterOverflowingNumberKeepTheirChecks", R"({"x":1e309,"week":"2"})",
+                           fails("integer literal"), fails("unknown key \"x\"")},
+            WholeInputCase{"OverflowingNumbersInTextsStayTexts",
+                           R"({"notes":["1e309","\"-1e999"],"x":1e309})",
+                           decodes(notes({u"1e309"_s, u"\"-1e999"_s})), fails("unknown key \"x\"")},
+            WholeInputCase{"OverflowingFloatInNumberField", R"({"week":1e309})", fails("integer literal"),
+                           fails("integer literal")},
+            WholeInputCase{"HugeIntegerInNumberField", R"({"week":-)" + k400Digits + "}", fails("32-bit"),
+                           fails("32-bit")}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "_Strict" : "_Lenient");
+    });
+
+// ---- cancellation ----
+
+std::string manyShows(int n) {
+    std::string s = R"({"shows":[)";
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string(R"({"title":"show )") + std::to_string(i) + R"(","x":[1,2]})";
+    return s + "]}";
+}
+
+TEST(DecodeCancellation, StopsAtTheFirstStopAnswerAmongManyValues) {
+    const std::string document = manyShows(20000);
+    int asked = 0;
+    const auto decodedSize = kCatalogue.decodeFromString<ShowList>(document, [&] { return ++asked, false; }).shows->size();
+    EXPECT_EQ(decodedSize, 20000);
+    EXPECT_GT(asked, 100);  // asked throughout the document, not only at its start
+
+    int askedUntilStop = 0;
+    EXPECT_THROW(kCatalogue.decodeFromString<ShowList>(document, [&] { return ++askedUntilStop == 3; }),
+                 platform::runtime::CancellationException);
+    EXPECT_EQ(askedUntilStop, 3);  // not one value read after the stop
+}
+
+TEST(DecodeCancellation, CancelledJobOfTheRunningTaskEndsTheDecode) {
+    // Malformed at its very end: reaching the end would fail with a decoding error instead.
+    const std::string document = manyShows(20000) + ",";
+    platform::runtime::Job job;
+    ASSERT_TRUE(job.tryStart());
+    const platform::runtime::CurrentJobGuard guard(&job);
+    EXPECT_THROW(kCatalogue.decodeFromString<ShowList>(document), SerializationException);
+    job.cancel();
+    EXPECT_THROW(kCatalogue.decodeFromString<ShowList>(document), platform::runtime::CancellationException);
+    job.markCompleted();
+}
 
 // ---- writing ----
 

@@ -90,7 +90,9 @@ HomeScreenState deriveScreenState(const HomeState& state) {
 // GCC 12 reports the inactive alternatives of the initial Loading state as
 // maybe-uninitialized when it inlines the variant's move; they are never read.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 HomeScreenModel::HomeScreenModel(std::shared_ptr<network::QuRepository> quRepository,
                                  std::shared_ptr<ui::native::LinkLauncher> launcher)
     : linkLauncher(std::move(launcher)),
