@@ -8,7 +8,9 @@
 //            "visitI_rss_kb N" after each return, once the window has been still for
 //            VELMORIN_PROBE_SETTLE_MS (default 6000)
 //   bigindex like home, then jumps to the end of the home list ("jump_ms T"), scrolls 200
-//            steps of 400 px from the top ("frames ..."), and closes the window ("close_ns T")
+//            steps of 400 px from the top ("frames ..."), and closes the window ("close_ns T").
+//            A window not done by VELMORIN_PROBE_CLOSE_MS (default 30000) after the start is
+//            asked to close then ("close_due_ns T" the planned time, "rss_kb N" at that time).
 // The probe reads the application only through Qt's meta-object system: the window's root
 // item (its host's navigator), the top screen's model, and items by object name.
 #include <QCoreApplication>
@@ -59,6 +61,16 @@ class Probe : public QObject {
 public:
     explicit Probe(QByteArray scenario) : scenario_(std::move(scenario)) {
         QTimer::singleShot(0, this, [this] { findWindow(); });
+        if (scenario_ == "bigindex") {
+            const long closeMs = envLong("VELMORIN_PROBE_CLOSE_MS", 30000);
+            const long long due = monotonicNs() + closeMs * 1'000'000LL;
+            QTimer::singleShot(closeMs, this, [this, due] {
+                if (closed_ || !window_) return;
+                report("close_due_ns " + std::to_string(due));
+                reportRss("rss_kb");
+                closeWindow();
+            });
+        }
     }
 
 private:
@@ -234,6 +246,7 @@ private:
     }
 
     void closeWindow() {
+        if (std::exchange(closed_, true)) return;
         report("close_ns " + std::to_string(monotonicNs()));
         window_->close();
     }
@@ -245,6 +258,7 @@ private:
     std::atomic<bool> armed_{false};
     std::atomic<long long> lastSwap_{0};
     long long lastDrawn_ = 0;
+    bool closed_ = false;
     std::unique_ptr<bench::FrameStepper> stepper_;
 };
 

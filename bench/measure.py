@@ -32,7 +32,10 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SAMPLE = os.path.join(REPO, "catalogue")
-SAMPLE_ORIGIN = "http://127.0.0.1:8765/torvane/resources/main/velmorin/"
+# The sample's own base, as its files name it (a placeholder origin the catalogue server would
+# replace, or, in older samples, a fixed loopback port); copies served here use their own base.
+SAMPLE_BASES = ("https://catalogue.example.invalid/torvane/resources/main/velmorin/",
+                "http://127.0.0.1:8765/torvane/resources/main/velmorin/")
 MB = 1024  # kB per MB
 
 
@@ -141,7 +144,8 @@ class Server:
         line = self.proc.stdout.readline()
         if not line.startswith("listening on "):
             raise RuntimeError(f"catalogue server: {line!r}")
-        self.port = int(line.split()[-1])
+        # "listening on PORT" or "listening on http://127.0.0.1:PORT/"
+        self.port = int(line.split()[-1].rstrip("/").rsplit(":", 1)[-1])
         self.origin = f"http://127.0.0.1:{self.port}/"
 
     def url(self, catalogue):
@@ -163,7 +167,9 @@ def copy_sample(root):
             with open(path, encoding="utf-8") as f:
                 text = f.read()
             with open(path, "w", encoding="utf-8") as f:
-                f.write(text.replace(SAMPLE_ORIGIN, base))
+                for old in SAMPLE_BASES:
+                    text = text.replace(old, base)
+                f.write(text)
 
 
 def write_json(path, value):
@@ -324,16 +330,20 @@ def soak(runs):
         if "max_ms" in rep.get("frames", ""):
             worst.append(float(rep["frames"].split()[6]))
         if exit_ns and "close_ns" in rep:
-            closes.append((exit_ns - int(rep["close_ns"])) / 1e6)
+            closes.append((exit_ns - int(rep.get("close_due_ns", rep["close_ns"]))) / 1e6)
+        if "close_due_ns" in rep:
+            failures.append("not drawn by the close request at 30 s")
         drawn = f"{(int(rep['drawn_ns']) - start) / 1e6:.0f} ms" if "drawn_ns" in rep else "never"
-        status = note or "ok"
+        if note and "close_ns" not in rep:
+            note += "; the close request due 30 s after start was not handled"
         if note:
             failures.append(note)
-        seen = int(rep.get("peak_seen_kb", rep.get("rss_kb", "0"))) // MB
-        print(f"  run {i + 1}: sample {sample_rss // MB} MB; 100,000 shows: drawn {drawn}, "
-              f"resident {rep.get('rss_kb', '?') if 'rss_kb' not in rep else int(rep['rss_kb']) // MB} MB "
-              f"(highest seen {seen} MB), jump {rep.get('jump_ms', '?')} ms, close "
-              f"{closes[-1] if closes and exit_ns else '?'} ms: {status}", flush=True)
+        resident = f"{int(rep['rss_kb']) // MB} MB" if "rss_kb" in rep else "?"
+        seen = int(rep.get("peak_seen_kb", "0")) // MB
+        close = f"{closes[-1]:.0f} ms" if exit_ns and closes else "?"
+        print(f"  run {i + 1}: sample {sample_rss // MB} MB; 100,000 shows: drawn {drawn}, resident {resident} "
+              f"(highest seen {seen} MB), jump {rep.get('jump_ms', '?')} ms, close {close}: {note or 'ok'}",
+              flush=True)
     if extra:
         line("100,000 shows over the sample, resident (MB)", spread(extra, "{:.1f}"), "<= 100",
              statistics.median(extra) <= 100 and not failures)
