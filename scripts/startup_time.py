@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-# Usage (build configured with the loopback catalogue address, as scripts/test.sh does):
+# Usage (any build of the app and tools/catalogue_server, e.g. the one scripts/test.sh makes):
 #   xvfb-run -a -s "-screen 0 1280x1024x24" python3 scripts/startup_time.py build/test
 # Start-up time to a drawn home list: launch the app, wait for the index's success
 # result in its log, then for the second frame rendered after it.
 import os, statistics, subprocess, sys, time
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
+# The sample catalogue on a free port: the server prints "listening on <base address>" once it
+# accepts connections, and the app is pointed at that address.
+server = subprocess.Popen([f"{build}/tools/catalogue_server", "--root", "catalogue",
+                           "--prefix", "/torvane/resources/main/velmorin/"], stdout=subprocess.PIPE, text=True)
+line = server.stdout.readline()
+if not line.startswith("listening on "):
+    sys.exit("the catalogue server did not start")
 env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
-           QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true")
-server = subprocess.Popen([f"{build}/tools/catalogue_server", "--root", "catalogue", "--port", "8765",
-                           "--prefix", "/torvane/resources/main/velmorin/"], stdout=subprocess.DEVNULL)
-time.sleep(0.3)
+           QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
+           VELMORIN_CATALOGUE_URL=line[len("listening on "):].strip())
 times = []
 for _ in range(int(os.environ.get("RUNS", "9"))):
     start = time.monotonic()

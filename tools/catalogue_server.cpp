@@ -1,6 +1,10 @@
 // Serves a folder of static files on the loopback interface, under a path prefix:
-//   catalogue_server --root DIR --port N --prefix /some/prefix/
-// --port 0 picks a free port. Prints "listening on PORT" once it accepts connections.
+//   catalogue_server --root DIR [--prefix /some/prefix/] [--port N] [--placeholder ORIGIN]
+// Without --port (or with --port 0) it listens on a free port. Once it accepts connections it
+// prints one line, "listening on http://127.0.0.1:PORT/some/prefix/", the base address to use.
+// In the JSON files it serves, every address whose origin is the placeholder origin (by default
+// https://catalogue.example.invalid, the origin the sample catalogue is written with) is served
+// with the server's own origin instead, so the files on disk name no host or port.
 #include <httplib.h>
 
 #include <cctype>
@@ -64,8 +68,27 @@ std::optional<fs::path> resolve(const fs::path& root, std::string_view rel) {
 }
 
 int usage() {
-    std::cerr << "usage: catalogue_server --root DIR [--port N] [--prefix /path/]\n";
+    std::cerr << "usage: catalogue_server --root DIR [--prefix /path/] [--port N] [--placeholder ORIGIN]\n";
     return 2;
+}
+
+// `text` with each occurrence of the origin `from` that ends there (followed by "/", a quote
+// or nothing) replaced by `to`.
+std::string replaceOrigin(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(from, start);
+        if (at == std::string_view::npos) break;
+        const size_t end = at + from.size();
+        const bool boundary = end == text.size() || text[end] == '/' || text[end] == '"';
+        out.append(text.substr(start, at - start));
+        out.append(boundary ? to : from);
+        start = end;
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 }  // namespace
@@ -73,7 +96,8 @@ int usage() {
 int main(int argc, char** argv) {
     std::string rootArg;
     std::string prefix = "/";
-    int port = 8765;
+    std::string placeholder = "https://catalogue.example.invalid";
+    int port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -87,6 +111,8 @@ int main(int argc, char** argv) {
             port = static_cast<int>(p);
         } else if (arg == "--prefix") {
             prefix = value;
+        } else if (arg == "--placeholder") {
+            placeholder = value;
         } else {
             return usage();
         }
@@ -103,6 +129,7 @@ int main(int argc, char** argv) {
     }
 
     httplib::Server server;
+    std::string origin;  // set once bound, before the first request is accepted
     server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string& path = req.path;  // already percent-decoded
         if (path.compare(0, prefix.size(), prefix) != 0) {
@@ -123,7 +150,9 @@ int main(int argc, char** argv) {
             res.set_content("Read error\n", "text/plain");
             return;
         }
-        res.set_header("Content-Type", contentType(*file));
+        const std::string type = contentType(*file);
+        if (type == "application/json" && !placeholder.empty()) body = replaceOrigin(body, placeholder, origin);
+        res.set_header("Content-Type", type);
         res.body = std::move(body);
     });
 
@@ -137,6 +166,7 @@ int main(int argc, char** argv) {
         std::cerr << "catalogue_server: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-    std::cout << "listening on " << bound << std::endl;
+    origin = "http://127.0.0.1:" + std::to_string(bound);
+    std::cout << "listening on " << origin << prefix << std::endl;
     return server.listen_after_bind() ? 0 : 1;
 }

@@ -54,7 +54,7 @@ platform::runtime::Flow<Resource<T>> QuRepository::makeSafeApiCall(std::function
 platform::runtime::Flow<Resource<model::ShowList>> QuRepository::fetchShows() const {
     // The flow owns the client, so it stays usable after the repository is gone.
     return makeSafeApiCall<model::ShowList>([client = httpClient] {
-        const QString url = di::QuNetwork::URL + di::QuNetwork::EndPoint::SHOWS;
+        const QString url = di::QuNetwork::URL() + di::QuNetwork::EndPoint::SHOWS;
         return Resource<model::ShowList>::Companion::success(client->get<model::ShowList>(url.toStdString()));
     });
 }

@@ -1,13 +1,11 @@
 #pragma once
-// The whole application in a 400x800 window, on the sample catalogue served in-process
-// at the compiled-in catalogue address (which must be a loopback address, e.g.
-// http://127.0.0.1:8765/torvane/resources/main/velmorin/ as scripts/test.sh configures).
+// The whole application in a 400x800 window, on the sample catalogue: tools/catalogue_server
+// serves catalogue/ on a free loopback port, once per test process (see CatalogueEnvironment),
+// and VELMORIN_CATALOGUE_URL points the application at it.
 //
 //   class HomeE2E : public AppFixture {};
 //   TEST_F(HomeE2E, Shows) { ASSERT_TRUE(waitFor([&] { return findItem("showRow") != nullptr; }));
 //                            tap(findItem("showRow")); saveScreenshot("detail-light"); }
-#include <httplib.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -18,79 +16,40 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <functional>
 #include <memory>
-#include <thread>
 
-#include "di/CatalogueConfig.h"
 #include "main.ios.h"
 #include "platform/navigator/Navigator.h"
+#include "support/CatalogueServerProcess.h"
 #include "ui/theme/Theme.h"
 
-// Serves catalogue/ under the compiled address's path on its loopback port. Test processes
-// that run side by side take turns through a lock file, since they share the port.
-class CatalogueServer {
+// Starts the catalogue server before the first test and stops it after the last. The
+// application reads its address once per process, so one server serves every test of the run.
+class CatalogueEnvironment : public ::testing::Environment {
 public:
-    bool start() {
-        const QUrl url(QStringLiteral(VELMORIN_CATALOGUE_URL));
-        if (url.host() != QLatin1String("127.0.0.1") && url.host() != QLatin1String("localhost")) {
-            error_ = "the catalogue address is not a loopback address: " VELMORIN_CATALOGUE_URL;
-            return false;
+    void SetUp() override {
+        if (!server_.start(QStringLiteral(VELMORIN_CATALOGUE_DIR))) {
+            error() = server_.error();
+            return;
         }
-        const int port = url.port(80);
-        const std::string lockPath = QDir::temp().filePath(QStringLiteral("velmorin-e2e-%1.lock").arg(port)).toStdString();
-        lockFd_ = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0600);
-        if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX) != 0) {
-            error_ = "cannot take the port lock " + lockPath;
-            return false;
-        }
-        std::string prefix = url.path().toStdString();
-        if (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-        if (!server_.set_mount_point(prefix, VELMORIN_CATALOGUE_DIR)) {
-            error_ = "cannot serve " VELMORIN_CATALOGUE_DIR;
-            return false;
-        }
-        if (!server_.bind_to_port("127.0.0.1", port)) {
-            error_ = "port " + std::to_string(port) + " is in use";
-            return false;
-        }
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return true;
+        qputenv("VELMORIN_CATALOGUE_URL", server_.baseUrl().toUtf8());
     }
-    void stop() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-        if (lockFd_ >= 0) {
-            ::flock(lockFd_, LOCK_UN);
-            ::close(lockFd_);
-            lockFd_ = -1;
-        }
+    void TearDown() override { server_.stop(); }
+    // Why the server is not there, or empty.
+    static std::string& error() {
+        static std::string e;
+        return e;
     }
-    ~CatalogueServer() { stop(); }
-    const std::string& error() const { return error_; }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int lockFd_ = -1;
-    std::string error_;
+    CatalogueServerProcess server_;
 };
 
 class AppFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server() = std::make_unique<CatalogueServer>();
-        if (!server()->start()) serverError() = server()->error();
-    }
-    static void TearDownTestSuite() { server().reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(serverError().empty()) << serverError();
+        ASSERT_TRUE(CatalogueEnvironment::error().empty()) << CatalogueEnvironment::error();
         setDark(false);
         window_ = std::make_unique<QQuickWindow>();
         window_->resize(400, 800);
@@ -182,15 +141,6 @@ private:
             if (QQuickItem* found = findIn(child, name)) return found;
         return nullptr;
     }
-    static std::unique_ptr<CatalogueServer>& server() {
-        static std::unique_ptr<CatalogueServer> s;
-        return s;
-    }
-    static std::string& serverError() {
-        static std::string e;
-        return e;
-    }
-
     std::unique_ptr<QQuickWindow> window_;
     std::unique_ptr<ViewController> controller_;
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "AppFixture.h"
+
 int main(int argc, char** argv) {
     // Listing the tests (at build time, without a display) needs no window system.
     bool listing = false;
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
         QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));
     }
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new CatalogueEnvironment);  // gtest owns it
     return RUN_ALL_TESTS();
 }

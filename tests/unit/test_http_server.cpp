@@ -1,16 +1,15 @@
 // The catalogue file server: serves a folder under a prefix, never anything outside it.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include "di/QuNetwork.h"
 #include "network/QuRepository.h"
 #include "platform/http/HttpEngine.h"
+#include "support/CatalogueServerProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -30,23 +29,12 @@ protected:
         write(base / "root/images/a b.svg", "<svg/>");
         write(base / "secret.txt", "secret");
         fs::create_symlink(base / "secret.txt", base / "root/json/link.json");
-        process_.setProgram(QStringLiteral(VELMORIN_CATALOGUE_SERVER));
-        process_.setArguments({"--root", QString::fromStdString((base / "root").string()), "--port", "0",
-                               "--prefix", "/torvane/resources/main/velmorin/"});
-        process_.start();
-        ASSERT_TRUE(process_.waitForStarted(5000));
-        ASSERT_TRUE(process_.waitForReadyRead(5000));
-        const QByteArray line = process_.readLine().trimmed();
-        ASSERT_TRUE(line.startsWith("listening on ")) << line.toStdString();
-        base_ = "http://127.0.0.1:" + line.mid(13).toStdString();
-    }
-    void TearDown() override {
-        process_.kill();
-        process_.waitForFinished(5000);
+        ASSERT_TRUE(server_.start(QString::fromStdString((base / "root").string()))) << server_.error();
+        base_ = server_.origin().toStdString();
     }
 
     QTemporaryDir dir_;
-    QProcess process_;
+    CatalogueServerProcess server_;
     std::string base_;
 };
 
@@ -75,41 +63,85 @@ TEST_F(CatalogueServer, NothingOutsideTheRoot) {
     }
 }
 
-// The sample catalogue, served as the app sees it: the index and every detail file it names.
+TEST_F(CatalogueServer, PrintsItsBaseAddress) {
+    EXPECT_TRUE(QString::fromStdString(base_).startsWith("http://127.0.0.1:")) << base_;
+    EXPECT_EQ(server_.baseUrl(), QString::fromStdString(base_) + "/torvane/resources/main/velmorin/");
+}
+
+// In JSON files, an address on the placeholder origin is served on the server's own origin;
+// other files, other hosts and longer host names that merely begin like it are left alone.
+TEST(CatalogueServerOrigin, ReplacesThePlaceholderOriginInJsonOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    const std::string json = R"({"a":"https://catalogue.example.invalid/p/x.png","b":"https://catalogue.example.invalid",)"
+                             R"("c":"https://catalogue.example.invalid.org/y","d":"https://other.example/z",)"
+                             R"("e":["https://catalogue.example.invalid/1","https://catalogue.example.invalid/2"]})";
+    write(root / "index.json", json);
+    write(root / "page.txt", "https://catalogue.example.invalid/p/x.png");
+    CatalogueServerProcess server;
+    ASSERT_TRUE(server.start(dir.path(), "/")) << server.error();
+    const std::string origin = server.origin().toStdString();
+
+    const platform::http::HttpEngine engine;
+    const auto served = engine.get(server.url("/index.json"));
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, R"({"a":")" + origin + R"(/p/x.png","b":")" + origin + R"(",)"
+                               R"("c":"https://catalogue.example.invalid.org/y","d":"https://other.example/z",)"
+                               R"("e":[")" + origin + R"(/1",")" + origin + R"(/2"]})");
+    EXPECT_EQ(engine.get(server.url("/page.txt")).body, "https://catalogue.example.invalid/p/x.png");
+}
+
+TEST(CatalogueServerOrigin, PlaceholderIsAnOption) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    write(fs::path(dir.path().toStdString()) / "a.json", R"(["http://sample.test/a","https://catalogue.example.invalid/b"])");
+    CatalogueServerProcess server;
+    ASSERT_TRUE(server.start(dir.path(), "/", {"--placeholder", "http://sample.test"})) << server.error();
+    EXPECT_EQ(platform::http::HttpEngine().get(server.url("/a.json")).body,
+              "[\"" + server.origin().toStdString() + "/a\",\"https://catalogue.example.invalid/b\"]");
+}
+
+// Two servers at once each take their own free port.
+TEST(CatalogueServerOrigin, TwoServersCoexist) {
+    CatalogueServerProcess first;
+    CatalogueServerProcess second;
+    ASSERT_TRUE(first.start(VELMORIN_CATALOGUE_DIR)) << first.error();
+    ASSERT_TRUE(second.start(VELMORIN_CATALOGUE_DIR)) << second.error();
+    EXPECT_NE(first.origin(), second.origin());
+    const platform::http::HttpEngine engine;
+    EXPECT_EQ(engine.get(first.url("/torvane/resources/main/velmorin/json/shows.json")).status, 200);
+    EXPECT_EQ(engine.get(second.url("/torvane/resources/main/velmorin/json/shows.json")).status, 200);
+}
+
+// The sample catalogue, served as the app sees it: the index and every detail file it names,
+// every address in them on the server's own origin.
 TEST(SampleCatalogue, EveryFileTheIndexNamesDecodes) {
-    QProcess server;
-    server.setProgram(QStringLiteral(VELMORIN_CATALOGUE_SERVER));
-    server.setArguments({"--root", VELMORIN_CATALOGUE_DIR, "--port", "0", "--prefix", "/torvane/resources/main/velmorin/"});
-    server.start();
-    ASSERT_TRUE(server.waitForReadyRead(5000));
-    const std::string port = server.readLine().trimmed().mid(13).toStdString();
-    const std::string served = "http://127.0.0.1:" + port + "/torvane/resources/main/velmorin/";
-
-    platform::http::EngineSettings settings;
-    const std::string compiled = di::QuNetwork::URL.toStdString();
-    const std::string placeholder = "http://127.0.0.1:8765/torvane/resources/main/velmorin/";
-    settings.mapUrl = [=](const std::string& url) {
-        for (const std::string& from : {compiled, placeholder})
-            if (url.rfind(from, 0) == 0) return served + url.substr(from.size());
-        return url;
-    };
+    CatalogueServerProcess server;
+    ASSERT_TRUE(server.start(VELMORIN_CATALOGUE_DIR)) << server.error();
+    const QString origin = server.origin() + "/";
     const network::QuRepository repository(std::make_shared<network::HttpClientType>(
-        std::make_shared<const platform::http::HttpEngine>(settings), model::Json{.ignoreUnknownKeys = true}));
+        std::make_shared<const platform::http::HttpEngine>(), model::Json{.ignoreUnknownKeys = true}));
 
-    std::optional<model::ShowList> index;
-    repository.fetchShows().collect([&](network::Resource<model::ShowList> r) {
-        if (r.status == network::Resource<model::ShowList>::Status::SUCCESS) index = r.data;
-    });
-    ASSERT_TRUE(index && index->shows) << "the index file must decode";
+    const auto raw = platform::http::HttpEngine().get((server.baseUrl() + "json/shows.json").toStdString());
+    ASSERT_EQ(raw.status, 200);
+    const auto index = model::Json{.ignoreUnknownKeys = true}.decodeFromString<model::ShowList>(raw.body);
+    ASSERT_TRUE(index.shows) << "the index names its seasons";
     int decoded = 0;
-    for (const auto& show : *index->shows) {
+    for (const auto& show : *index.shows) {
+        EXPECT_TRUE(show.logo.value_or(origin).startsWith(origin)) << show.logo.value_or("").toStdString();
         if (!show.moreInfo) continue;  // a season without a detail address
-        auto last = network::Resource<model::ShowDetail>::Status::NONE;
-        repository.fetchDetail(*show.moreInfo).collect([&](network::Resource<model::ShowDetail> r) { last = r.status; });
-        EXPECT_EQ(last, network::Resource<model::ShowDetail>::Status::SUCCESS) << show.moreInfo->toStdString();
+        EXPECT_TRUE(show.moreInfo->startsWith(origin)) << show.moreInfo->toStdString();
+        std::optional<model::ShowDetail> detail;
+        repository.fetchDetail(*show.moreInfo).collect([&](network::Resource<model::ShowDetail> r) {
+            if (r.status == network::Resource<model::ShowDetail>::Status::SUCCESS) detail = r.data;
+        });
+        ASSERT_TRUE(detail) << show.moreInfo->toStdString();
+        for (const auto& p : detail->participants.value_or(QList<model::ParticipantItem>{})) {
+            for (const auto& address : {p.image, p.fullImage})
+                EXPECT_TRUE(address.value_or(origin).startsWith(origin)) << address.value_or("").toStdString();
+        }
         ++decoded;
     }
     EXPECT_GT(decoded, 0);
-    server.kill();
-    server.waitForFinished(5000);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "di/CatalogueConfig.h"
 #include "di/NetworkModule.h"
 #include "di/QuNetwork.h"
 #include "network/ErrorCode.h"
@@ -74,7 +75,7 @@ std::vector<Resource<T>> collectAll(const platform::runtime::Flow<Resource<T>>& 
 
 // A repository whose engine sends the compiled-in base address to `base` instead.
 std::shared_ptr<QuRepository> repositoryFor(const std::string& base, EngineSettings settings = {}) {
-    const std::string compiled = di::QuNetwork::URL.toStdString();
+    const std::string compiled = di::QuNetwork::URL().toStdString();
     settings.mapUrl = [compiled, base](const std::string& url) {
         return url.rfind(compiled, 0) == 0 ? base + url.substr(compiled.size()) : url;
     };
@@ -403,7 +404,53 @@ TEST(NetworkModule, OneClientAndOneRepositoryPerContainer) {
 }
 
 TEST(QuNetwork, AddressesTheCatalogue) {
-    EXPECT_TRUE(di::QuNetwork::URL.endsWith("/torvane/resources/main/velmorin/"));
+    const char* compiled = VELMORIN_CATALOGUE_URL;
+    EXPECT_TRUE(QString(compiled).endsWith("/torvane/resources/main/velmorin/")) << compiled;
+    EXPECT_TRUE(di::QuNetwork::URL().endsWith("/")) << di::QuNetwork::URL().toStdString();
     EXPECT_EQ(di::QuNetwork::EndPoint::SHOWS, "json/shows.json");
     EXPECT_EQ(di::QuNetwork::EndPoint::DETAIL, "json/shows/");
 }
+
+// VELMORIN_CATALOGUE_URL replaces the compiled address only with an absolute http or https
+// address ending in a slash; any other value is reported in one line and the compiled one kept.
+struct AddressCase {
+    const char* name;
+    std::optional<QString> environment;
+    bool taken;
+};
+
+class CatalogueAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(CatalogueAddress, FromTheEnvironmentOnlyWhenUsable) {
+    const AddressCase c = GetParam();
+    const QString compiled = QStringLiteral("https://catalogue.example.invalid/torvane/resources/main/velmorin/");
+    QString complaint;
+    const QString chosen = di::catalogueAddress(c.environment, compiled, &complaint);
+    if (c.taken) {
+        EXPECT_EQ(chosen, *c.environment);
+        EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+        return;
+    }
+    EXPECT_EQ(chosen, compiled);
+    if (!c.environment) {
+        EXPECT_TRUE(complaint.isEmpty());  // nothing set, nothing to say
+        return;
+    }
+    EXPECT_TRUE(complaint.startsWith("VELMORIN_CATALOGUE_URL ignored: \"" + *c.environment + "\""))
+        << complaint.toStdString();
+    EXPECT_TRUE(complaint.endsWith(compiled)) << complaint.toStdString();
+    EXPECT_FALSE(complaint.contains(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CatalogueAddress,
+    ::testing::Values(AddressCase{"unset", std::nullopt, false},
+                      AddressCase{"valid_http", QStringLiteral("http://127.0.0.1:41234/torvane/resources/main/velmorin/"), true},
+                      AddressCase{"valid_https", QStringLiteral("https://mirror.example.org/velmorin/"), true},
+                      AddressCase{"no_trailing_slash", QStringLiteral("http://127.0.0.1:41234/torvane"), false},
+                      AddressCase{"relative", QStringLiteral("torvane/resources/main/velmorin/"), false},
+                      AddressCase{"ftp", QStringLiteral("ftp://127.0.0.1/velmorin/"), false},
+                      AddressCase{"empty", QString(), false},
+                      AddressCase{"no_host", QStringLiteral("http:///velmorin/"), false},
+                      AddressCase{"query", QStringLiteral("http://127.0.0.1/velmorin/?a=/"), false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
