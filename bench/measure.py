@@ -24,6 +24,7 @@ import json
 import os
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -32,10 +33,10 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SAMPLE = os.path.join(REPO, "catalogue")
-# The sample's own base, as its files name it (a placeholder origin the catalogue server would
-# replace, or, in older samples, a fixed loopback port); copies served here use their own base.
-SAMPLE_BASES = ("https://catalogue.example.invalid/torvane/resources/main/velmorin/",
-                "http://127.0.0.1:8765/torvane/resources/main/velmorin/")
+# The placeholder origin that the catalogue server replaces with its own in the JSON it serves,
+# and the sample's base under it. Each catalogue here has a folder of its own under the root.
+PLACEHOLDER = "https://catalogue.example.invalid"
+SAMPLE_BASE = PLACEHOLDER + "/torvane/resources/main/velmorin/"
 MB = 1024  # kB per MB
 
 
@@ -142,14 +143,18 @@ class Server:
         self.proc = subprocess.Popen([f"{BUILD}/tools/catalogue_server", "--root", root, "--port", "0",
                                       "--prefix", "/"], stdout=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()
-        if not line.startswith("listening on "):
+        if not line.startswith("listening on http://"):
             raise RuntimeError(f"catalogue server: {line!r}")
-        # "listening on PORT" or "listening on http://127.0.0.1:PORT/"
-        self.port = int(line.split()[-1].rstrip("/").rsplit(":", 1)[-1])
-        self.origin = f"http://127.0.0.1:{self.port}/"
+        self.origin = line.split()[-1]  # "http://127.0.0.1:PORT/"
 
     def url(self, catalogue):
+        """The address the application is given for a catalogue."""
         return f"{self.origin}{catalogue}/"
+
+
+def base(catalogue):
+    """A catalogue's base as its files name it."""
+    return f"{PLACEHOLDER}/{catalogue}/"
 
     def stop(self):
         self.proc.kill()
@@ -157,19 +162,16 @@ class Server:
 
 
 def copy_sample(root):
-    """The sample catalogue under root/sample, its addresses pointing at this server."""
+    """The sample catalogue under root/sample, its addresses moved to that folder."""
     dest = os.path.join(root, "sample")
     shutil.copytree(SAMPLE, dest)
-    base = SERVER.url("sample")
     for dirpath, _, files in os.walk(os.path.join(dest, "json")):
         for name in files:
             path = os.path.join(dirpath, name)
             with open(path, encoding="utf-8") as f:
                 text = f.read()
             with open(path, "w", encoding="utf-8") as f:
-                for old in SAMPLE_BASES:
-                    text = text.replace(old, base)
-                f.write(text)
+                f.write(text.replace(SAMPLE_BASE, base("sample")))
 
 
 def write_json(path, value):
@@ -187,7 +189,7 @@ def index_catalogue(name, shows):
     """An index of `shows` seasons, each with its own logo address (the sample's logos in
     turn, told apart by a query) and one of the sample's detail files; the sample's reviewers."""
     sample = sample_index()
-    sample_base = SERVER.url("sample")
+    sample_base = base("sample")
     logos = sorted(os.listdir(os.path.join(SAMPLE, "images", "logos")))
     items = []
     for i in range(shows):
@@ -202,8 +204,8 @@ def index_catalogue(name, shows):
 def season_catalogue(name, contestants):
     """An index of one season whose detail file holds `contestants` contestants, in every
     section, each with its own picture address."""
-    base = SERVER.url(name)
-    sample_base = SERVER.url("sample")
+    own_base = base(name)
+    sample_base = base("sample")
     pictures = sorted(os.listdir(os.path.join(SAMPLE, "images", "contestants")))
     people = []
     for i in range(contestants):
@@ -223,7 +225,7 @@ def season_catalogue(name, contestants):
               "participants": people}
     write_json(os.path.join(root_dir(), name, "json", "shows", "big.json"), detail)
     show = {"host": "Oriel Kastavan", "logo": f"{sample_base}images/logos/season-2.png",
-            "more_info": f"{base}json/shows/big.json", "id": "big", "title": "Velmorin Big Season",
+            "more_info": f"{own_base}json/shows/big.json", "id": "big", "title": "Velmorin Big Season",
             "start_date": "2026-09-20"}
     write_json(os.path.join(root_dir(), name, "json", "shows.json"), {"shows": [show], "reviewers": []})
 
@@ -403,11 +405,14 @@ def main():
                     choices=["startup", "flick", "soak", "all"])
     ap.add_argument("--runs", type=int, default=15, help="runs of each program (startup, flick)")
     ap.add_argument("--soak-runs", type=int, default=3, help="runs of each soak measure")
-    ap.add_argument("--step", type=int, default=400, help="flick: pixels scrolled per frame")
+    ap.add_argument("--step", type=int, default=800, help="flick: pixels scrolled per frame (about one window)")
     ap.add_argument("--build", default=os.path.join(REPO, "build-bench"))
     ap.add_argument("--no-build", action="store_true")
     ap.add_argument("--verbose", action="store_true", help="keep the application's log in the work folder")
     args = ap.parse_args()
+    # Stopped from outside: still stop the server and the program under measure.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGINT, signal.default_int_handler)
 
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
