@@ -151,14 +151,14 @@ class Server:
         """The address the application is given for a catalogue."""
         return f"{self.origin}{catalogue}/"
 
+    def stop(self):
+        self.proc.kill()
+        self.proc.wait()
+
 
 def base(catalogue):
     """A catalogue's base as its files name it."""
     return f"{PLACEHOLDER}/{catalogue}/"
-
-    def stop(self):
-        self.proc.kill()
-        self.proc.wait()
 
 
 def copy_sample(root):
@@ -320,12 +320,12 @@ def soak(runs):
         season_catalogue("season10k", 10000)
 
     print("  -- an index of 100,000 shows against the sample", flush=True)
-    extra, jumps, worst, closes, failures = [], [], [], [], []
+    extra, jumps, worst, closes, failures, undrawn_closes = [], [], [], [], [], 0
     for i in range(runs):
         sample_ms, sample_rss = app_home("sample")
         rep, start, exit_ns, note = app("index100k", "bigindex", "close_ns", timeout_s=180,
                                         rss_cap_kb=3 * 1024 * MB, wait_exit=True)
-        if "rss_kb" in rep:
+        if "rss_kb" in rep and "drawn_ns" in rep:
             extra.append((int(rep["rss_kb"]) - sample_rss) / MB)
         if "jump_ms" in rep:
             jumps.append(float(rep["jump_ms"]))
@@ -333,14 +333,16 @@ def soak(runs):
             worst.append(float(rep["frames"].split()[6]))
         if exit_ns and "close_ns" in rep:
             closes.append((exit_ns - int(rep.get("close_due_ns", rep["close_ns"]))) / 1e6)
+            undrawn_closes += "drawn_ns" not in rep
         if "close_due_ns" in rep:
-            failures.append("not drawn by the close request at 30 s")
+            failures.append("not drawn by the close request")
         drawn = f"{(int(rep['drawn_ns']) - start) / 1e6:.0f} ms" if "drawn_ns" in rep else "never"
         if note and "close_ns" not in rep:
-            note += "; the close request due 30 s after start was not handled"
+            note += "; the close request due 30 s after the start was not handled"
         if note:
             failures.append(note)
-        resident = f"{int(rep['rss_kb']) // MB} MB" if "rss_kb" in rep else "?"
+        resident = "?" if "rss_kb" not in rep else f"{int(rep['rss_kb']) // MB} MB" + (
+            "" if "drawn_ns" in rep else " at the close request")
         seen = int(rep.get("peak_seen_kb", "0")) // MB
         close = f"{closes[-1]:.0f} ms" if exit_ns and closes else "?"
         print(f"  run {i + 1}: sample {sample_rss // MB} MB; 100,000 shows: drawn {drawn}, resident {resident} "
@@ -357,7 +359,8 @@ def soak(runs):
     if worst:
         line("slowest frame of 200 steps of 400 px (ms)", spread(worst, "{:.0f}"), "<= 1000", max(worst) <= 1000)
     if closes:
-        line("close request to process exit (ms)", spread(closes, "{:.0f}"), "<= 1000", max(closes) <= 1000)
+        line(f"close request to process exit (ms; {undrawn_closes} before drawn)", spread(closes, "{:.0f}"),
+             "<= 1000", max(closes) <= 1000)
     else:
         line("close request to process exit (ms)", "not measured", "<= 1000", False)
 
