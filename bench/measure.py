@@ -13,7 +13,7 @@ flick:   frame times while scrolling a generated 10,000-contestant season from t
          same average height.
 soak:    an index of 100,000 shows against the sample (memory, scrolling, closing); eight
          visits to the 10,000-contestant season against one; a 100 MB body without
-         Content-Length against the process's baseline.
+         Content-Length against the memory before it (bench/mem_body.cpp).
 
 The application runs unchanged; a probe library preloaded into it (bench/app_probe.cpp)
 reports when things are drawn. Without a display, the script runs itself under xvfb-run
@@ -377,17 +377,14 @@ def soak(runs):
     if growth:
         line("after eight visits over after one (MB)", spread(growth, "{:.1f}"), "<= 10", statistics.median(growth) <= 10)
 
-    print("  -- a 100 MB body without Content-Length", flush=True)
-    peaks = []
-    for i in range(runs):
-        out = subprocess.run([f"{BUILD}/bench/velmorin_body_peak", "100"], capture_output=True, text=True,
-                             timeout=300).stdout
-        rep = dict(l.partition(" ")[::2] for l in out.splitlines())
-        peaks.append((int(rep["peak_kb"]) - int(rep["baseline_kb"])) / MB)
-        outcome = rep.get("failed") or f"received {rep.get('received_bytes')} bytes"
-        print(f"  run {i + 1}: baseline {int(rep['baseline_kb']) // MB} MB, peak {int(rep['peak_kb']) // MB} MB "
-              f"({outcome})", flush=True)
-    line("peak over baseline (MB)", spread(peaks, "{:.1f}"), "<= 40", statistics.median(peaks) <= 40)
+    print("  -- a 100 MB body without Content-Length (bench/mem_body.cpp; MB = 10^6 bytes here)", flush=True)
+    out = subprocess.run([f"{BUILD}/bench/velmorin_mem_body", str(max(runs, 5))], capture_output=True, text=True,
+                         timeout=600).stdout
+    for text in out.splitlines():
+        print(f"  {text}", flush=True)
+    rise = next((float(t.split()[3]) for t in out.splitlines() if t.startswith("/100MB")), None)
+    line("100 MB body: peak over the memory before it (MB)", "not measured" if rise is None else f"{rise:.1f}",
+         "<= 40", rise is not None and rise <= 40)
 
 
 # ---- Entry --------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qtqml-models qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   qml6-module-qttest qml6-module-qtqml
   # libraries
-  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # fonts
   fonts-roboto fonts-noto-core fonts-material-design-icons-iconfont fontconfig

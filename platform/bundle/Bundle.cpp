@@ -37,12 +37,14 @@ void addLanguage(QStringList& out, const QString& entry) {
     QString name = entry;
     name.truncate(name.indexOf(u'@') < 0 ? name.size() : name.indexOf(u'@'));
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    if (name.isEmpty() || name == u"C" || name == u"POSIX") return;
+    // "C" and "POSIX" name no language, whatever follows them ("C_xx", "POSIX_xx").
+    const qsizetype sep = name.indexOf(u'_');
+    const QString language = sep < 0 ? name : name.left(sep);
+    if (language.isEmpty() || language == u"C" || language == u"POSIX") return;
     const auto add = [&out](const QString& n) {
         if (!n.isEmpty() && !out.contains(n)) out.append(n);
     };
     add(name);
-    const qsizetype sep = name.indexOf(u'_');
     if (sep > 0) {
         add(QString(name).replace(u'_', u'-'));
         add(name.left(sep));
@@ -82,17 +84,6 @@ QString Bundle::localizedString(const QString& key) const {
         }
     }
     return key;
-}
-
-QStringList Bundle::localizations() const {
-    QStringList out;
-    std::error_code ec;
-    for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path name = it->path().filename();
-        if (name.extension() == ".lproj") out.append(QString::fromStdString(name.stem().string()));
-    }
-    out.sort();
-    return out;
 }
 
 QStringList preferredLanguages() {

@@ -31,9 +31,6 @@ public:
     // itself when no table holds it. Thread-safe.
     QString localizedString(const QString& key) const;
 
-    // The localisations this bundle carries (folders "<name>.lproj").
-    QStringList localizations() const;
-
 private:
     const QHash<QString, QString>* table(const QString& localization) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP client with one content converter: every response body is handed to the
 // converter, whatever content type or status the server declares.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,11 +21,22 @@ public:
     // GET `url` and decode its body as T (the converter's exceptions pass through).
     template <class T>
     T get(const std::string& url) const {
-        const HttpResponse response = engine_->get(url);
+        HttpResponse response = engine_->get(url);
+        // Decoding a large body leaves much free memory with the allocator: once the body
+        // and the decoder's working memory are gone, hand it back to the system.
+        struct Release {
+            std::string& body;
+            ~Release() {
+                if (body.size() < kLargeBody) return;
+                std::string().swap(body);
+                releaseFreeMemory();
+            }
+        } release{response.body};
         return converter_.template decodeFromString<T>(std::string_view(response.body));
     }
 
-    HttpResponse getRaw(const std::string& url) const { return engine_->get(url); }
+    // A body at least this large is followed by releaseFreeMemory().
+    static constexpr std::size_t kLargeBody = std::size_t{1} << 20;
 
     const HttpEngine& engine() const { return *engine_; }
     const Converter& converter() const { return converter_; }

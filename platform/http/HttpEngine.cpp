@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/runtime/Job.h"
 
@@ -31,19 +38,65 @@ struct MultiDeleter {
 
 // State shared between the transfer loop, curl's callbacks and the job's cancel callback.
 struct Transfer {
+    CURL* easy = nullptr;
     std::chrono::steady_clock::time_point lastReceived;
     std::string body;
     std::size_t maxBody = 0;
     bool tooLarge = false;
+    // The Location header of the response whose headers are arriving.
+    std::string location;
+    // A redirect from https to this other scheme was refused.
+    std::optional<std::string> refusedRedirect;
     std::atomic<bool> cancelled{false};
 };
+
+// The scheme of an address or reference, in lower case; nothing for a relative reference.
+std::optional<std::string> schemeOf(std::string_view ref) {
+    const size_t colon = ref.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return std::nullopt;
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(ref[i]);
+        const bool ok = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!ok || c > 0x7f) return std::nullopt;
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// Makes room for `more` bytes in the body without ever holding more than the cap, and
+// without growing by copying: a body of announced length gets exactly that length, one
+// of unknown length the cap at once (its pages take memory only as they are written).
+bool makeRoom(Transfer& t, size_t more) {
+    if (more > t.maxBody - t.body.size()) return false;
+    const size_t needed = t.body.size() + more;
+    if (needed <= t.body.capacity()) return true;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const bool fits = announced >= 0 && static_cast<size_t>(announced) >= needed &&
+                      static_cast<size_t>(announced) <= t.maxBody;
+    t.body.reserve(fits ? static_cast<size_t>(announced) : t.maxBody);
+    return true;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     if (t->cancelled.load(std::memory_order_relaxed)) return 0;  // abort the transfer
     t->lastReceived = std::chrono::steady_clock::now();
-    if (n > t->maxBody - t->body.size()) {
+    if (!makeRoom(*t, n)) {
         t->tooLarge = true;
         return 0;
     }
@@ -51,10 +104,29 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t onHeader(char*, size_t size, size_t count, void* user) {
+// Sees the headers of every response, redirects included: a redirect from an https
+// address to any other scheme ends the transfer before it is followed.
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
     t->lastReceived = std::chrono::steady_clock::now();
-    return size * count;
+    const std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") {
+        t->location.clear();  // the status line of the next response
+    } else if (startsWithNoCase(line, "location:")) {
+        t->location = std::string(trimmed(line.substr(9)));
+    } else if (trimmed(line).empty() && !t->location.empty()) {
+        long code = 0;
+        char* current = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+        const auto target = schemeOf(t->location);  // a relative reference keeps the scheme
+        if (code >= 300 && code < 400 && current && schemeOf(current) == "https" && target && *target != "https") {
+            t->refusedRedirect = *target;
+            return 0;
+        }
+    }
+    return n;
 }
 
 // Unregisters the cancel callback before the handles it wakes are released.
@@ -100,21 +172,28 @@ HttpResponse HttpEngine::get(const std::string& requested) const {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) throw HttpException("libcurl could not create a transfer");
 
+    CURL* h = easy.get();
     Transfer transfer;
+    transfer.easy = h;
     transfer.maxBody = settings_.maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURL* h = easy.get();
     set(h, CURLOPT_ERRORBUFFER, errorBuffer);
     set(h, CURLOPT_URL, url.c_str());
     set(h, CURLOPT_HTTPGET, 1L);
     set(h, CURLOPT_NOSIGNAL, 1L);
     set(h, CURLOPT_PROTOCOLS_STR, "http,https");
     set(h, CURLOPT_FOLLOWLOCATION, 1L);
-    set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https address never leads to plain http (each hop is checked in onHeader too).
+    set(h, CURLOPT_REDIR_PROTOCOLS_STR, schemeOf(url) == "https" ? "https" : "http,https");
     set(h, CURLOPT_MAXREDIRS, settings_.maxRedirects);
     set(h, CURLOPT_SSL_VERIFYPEER, 1L);
     set(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings_.trustedCertificatesPem.empty()) {
+        curl_blob blob{const_cast<char*>(settings_.trustedCertificatesPem.data()),
+                       settings_.trustedCertificatesPem.size(), CURL_BLOB_COPY};
+        set(h, CURLOPT_CAINFO_BLOB, &blob);
+    }
     set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
     set(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.transferTimeout.count()));
     set(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -180,6 +259,8 @@ HttpResponse HttpEngine::get(const std::string& requested) const {
     if (idle)
         throw HttpException("Operation timed out: nothing received for " +
                             std::to_string(settings_.idleTimeout.count()) + " ms");
+    if (transfer.refusedRedirect)
+        throw HttpException("Refused a redirect from https to " + *transfer.refusedRedirect);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
         throw HttpException("Response body is larger than " + std::to_string(settings_.maxBodyBytes) +
                             " bytes");
@@ -191,8 +272,16 @@ HttpResponse HttpEngine::get(const std::string& requested) const {
         response.contentType = type;
     if (char* eff = nullptr; curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &eff) == CURLE_OK && eff)
         response.effectiveUrl = eff;
+    // A short body of unknown length gives back the rest of its reservation.
+    if (transfer.body.capacity() / 2 > transfer.body.size()) transfer.body.shrink_to_fit();
     response.body = std::move(transfer.body);
     return response;
+}
+
+void releaseFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace platform::http

@@ -21,6 +21,8 @@ struct EngineSettings {
     long maxRedirects = 16;
     // Largest body accepted; a longer one fails the request instead of filling memory.
     std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
+    // When not empty, the PEM certificates trusted for TLS peers in place of the system's.
+    std::string trustedCertificatesPem;
     // When set, every request address passes through it before the transfer (a seam that
     // lets tests or a local mirror stand in for a compiled-in host). Must be thread-safe.
     std::function<std::string(const std::string&)> mapUrl;
@@ -49,7 +51,8 @@ public:
     const EngineSettings& settings() const { return settings_; }
 
     // A plain GET: no headers, no body, no query of our own. Redirects are followed
-    // (http and https only) and TLS peers are verified. Every status is a response:
+    // (http and https only; from https only to https) and TLS peers are verified. The
+    // body never holds more than maxBodyBytes. Every status is a response:
     // only a failed transfer throws HttpException. When the calling task's job
     // (platform::runtime::currentJob()) is cancelled, the transfer is abandoned
     // promptly and platform::runtime::CancellationException is thrown.
@@ -58,5 +61,9 @@ public:
 private:
     EngineSettings settings_;
 };
+
+// Hands the allocator's free memory back to the system (every arena, not only the
+// top of each heap). Cheap when there is little to give back.
+void releaseFreeMemory();
 
 }  // namespace platform::http

@@ -2,13 +2,13 @@
 #include <QMetaObject>
 #include <QtGlobal>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "platform/runtime/CoroutineScope.h"
 #include "platform/runtime/Job.h"
+#include "platform/runtime/ThreadPool.h"
 
 namespace platform::runtime {
 
@@ -112,50 +112,6 @@ CurrentJobGuard::~CurrentJobGuard() { tlsCurrentJob = previous_; }
 
 namespace {
 
-// A fixed-size pool: at most kThreads tasks run at once, the rest wait in order.
-class ThreadPoolDispatcher final : public Dispatcher {
-public:
-    explicit ThreadPoolDispatcher(unsigned threads) {
-        for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { run(); });
-    }
-    ~ThreadPoolDispatcher() override {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        ready_.notify_all();
-        for (auto& w : workers_) w.join();
-    }
-    void dispatch(std::function<void()> task) override {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
-        }
-        ready_.notify_one();
-    }
-
-private:
-    void run() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                task = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
-};
-
 class MainDispatcher final : public Dispatcher {
 public:
     void dispatch(std::function<void()> task) override {
@@ -171,7 +127,9 @@ public:
 }  // namespace
 
 Dispatcher& Dispatchers::IO() {
-    static ThreadPoolDispatcher pool(std::max(64u, std::thread::hardware_concurrency()));
+    // Threads start as tasks arrive, up to the bound, and end after a few idle seconds.
+    static ThreadPool pool({.maxThreads = std::max(64u, std::thread::hardware_concurrency()),
+                            .keepAlive = std::chrono::seconds(5)});
     return pool;
 }
 

@@ -1,6 +1,5 @@
 #include "shared/model/Utility.h"
 
-#include <limits>
 #include <mutex>
 
 namespace model {
@@ -8,7 +7,7 @@ namespace model {
 namespace {
 
 std::mutex g_clockMutex;
-std::function<std::chrono::sys_seconds()> g_clock;
+std::function<std::chrono::system_clock::time_point()> g_clock;
 
 // The value of the ASCII digits text[from, from + count), or -1.
 int digits(const QString& text, qsizetype from, qsizetype count) {
@@ -39,26 +38,39 @@ std::optional<std::chrono::sys_seconds> toDate(const QString& text) {
     return std::chrono::sys_seconds{std::chrono::sys_days{date}};
 }
 
-std::chrono::sys_seconds now() {
+std::chrono::system_clock::time_point now() {
     {
         std::lock_guard lock(g_clockMutex);
         if (g_clock) return g_clock();
     }
-    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return std::chrono::system_clock::now();
 }
 
-void setClockForTesting(std::function<std::chrono::sys_seconds()> clock) {
+void setClockForTesting(std::function<std::chrono::system_clock::time_point()> clock) {
     std::lock_guard lock(g_clockMutex);
     g_clock = std::move(clock);
 }
 
 int64_t daysSoFar(std::chrono::sys_seconds instant) {
-    const int64_t from = instant.time_since_epoch().count();
-    const int64_t to = now().time_since_epoch().count();
-    int64_t elapsed = 0;
-    if (__builtin_sub_overflow(to, from, &elapsed))
-        return to > from ? std::numeric_limits<int64_t>::max() / 86400 : std::numeric_limits<int64_t>::min() / 86400;
-    return elapsed / 86400;  // integer division truncates toward zero
+    using namespace std::chrono;
+    // Each instant as a UTC date (days since the epoch) and a time of day, in integers so
+    // that no instant of the whole range overflows.
+    constexpr int64_t kDay = 86400;
+    int64_t fromDate = instant.time_since_epoch().count() / kDay;
+    int64_t fromTime = instant.time_since_epoch().count() % kDay;
+    if (fromTime < 0) {
+        fromTime += kDay;
+        --fromDate;
+    }
+    const auto current = now();
+    const auto currentDate = floor<days>(current);
+    const auto currentTime = current - currentDate;  // at the clock's own precision
+    const auto receiverTime = seconds{fromTime};
+    int64_t endDate = currentDate.time_since_epoch().count();
+    // Whole days of 24 hours, truncated toward zero.
+    if (endDate > fromDate && currentTime < receiverTime) --endDate;
+    else if (endDate < fromDate && currentTime > receiverTime) ++endDate;
+    return endDate - fromDate;
 }
 
 QString Dates::dayCount(const QVariant& startDate) const {

@@ -23,10 +23,10 @@ std::optional<std::chrono::sys_seconds> toDate(const QString& text);
 int64_t daysSoFar(std::chrono::sys_seconds instant);
 
 // Replaces the clock that daysSoFar reads; an empty function restores the system clock.
-void setClockForTesting(std::function<std::chrono::sys_seconds()> clock);
+void setClockForTesting(std::function<std::chrono::system_clock::time_point()> clock);
 
-// The clock daysSoFar reads.
-std::chrono::sys_seconds now();
+// The clock daysSoFar reads, at its full precision.
+std::chrono::system_clock::time_point now();
 
 // QML access: Dates.dayCount(show.startDate).
 class Dates : public QObject {

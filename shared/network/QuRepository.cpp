@@ -5,7 +5,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "di/QuNetwork.h"
@@ -16,11 +15,12 @@ namespace network {
 
 namespace {
 
-// The failure line: the exception's message, or null when it carries none.
+// The failure line: the exception's message (the empty text included), or null when it
+// carries none.
 void printFailure(const std::exception& e) {
     const char* what = e.what();
-    // A bare std::exception only carries the library's placeholder text.
-    const bool none = what == nullptr || *what == '\0' || typeid(e) == typeid(std::exception);
+    // An exception that does not give what() a text of its own only has the library's placeholder.
+    const bool none = what == nullptr || what == e.std::exception::what();
     std::string line = none ? std::string("null") : std::string(what);
     line += '\n';
     static std::mutex mutex;  // one whole line at a time

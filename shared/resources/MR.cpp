@@ -22,7 +22,10 @@ std::shared_ptr<Bundle> locateBundle(BundleManager& manager, const std::string& 
 }
 
 std::shared_ptr<Bundle> LocatedBundle::get() {
-    std::call_once(once_, [this] { bundle_ = locate_(); });
+    // Held while locating: concurrent first requests wait, then share the result. A
+    // failure leaves bundle_ null, so the next request locates again.
+    std::lock_guard lock(mutex_);
+    if (!bundle_) bundle_ = locate_();
     return bundle_;
 }
 

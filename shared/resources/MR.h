@@ -35,8 +35,8 @@ public:
 
 private:
     std::function<std::shared_ptr<Bundle>()> locate_;
-    std::once_flag once_;
-    std::shared_ptr<Bundle> bundle_;
+    std::mutex mutex_;
+    std::shared_ptr<Bundle> bundle_;  // null until a location succeeds
 };
 
 // One text of the bundle: its key and the bundle that holds it.

@@ -82,14 +82,20 @@ protected:
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    // Scrolls the participant's column so that `item` stands in the middle of the window.
+    // Scrolls the participant's column so that `item` stands in the middle of the window. The
+    // column still grows while the full picture loads above the item, so this scrolls again
+    // until the item has stayed inside the window for two passes in a row.
     void scrollTo(QQuickItem* item) {
         QQuickItem* body = findItem(QStringLiteral("participantBody"));
         ASSERT_NE(body, nullptr);
-        const qreal inContent = item->mapToItem(body->property("contentItem").value<QQuickItem*>(), QPointF()).y();
-        const qreal maxY = std::max(0.0, body->property("contentHeight").toReal() - body->height());
-        body->setProperty("contentY", std::clamp(inContent - body->height() / 2, 0.0, maxY));
-        QTest::qWait(100);
+        int settled = 0;
+        ASSERT_TRUE(waitFor([&] {
+            const qreal inContent = item->mapToItem(body->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+            const qreal maxY = std::max(0.0, body->property("contentHeight").toReal() - body->height());
+            body->setProperty("contentY", std::clamp(inContent - body->height() / 2, 0.0, maxY));
+            settled = inWindow(item) ? settled + 1 : 0;
+            return settled >= 2;
+        }));
     }
 
 private:

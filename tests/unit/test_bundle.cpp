@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 #include "platform/bundle/Bundle.h"
@@ -129,15 +130,21 @@ TEST_F(BundleLookup, BundleWithoutInfoIsOpenedButHasNoIdentifier) {
 
 TEST(LocatedBundleOnce, LaterRequestsOnAnyThreadDoNotLocateAgain) {
     std::atomic<int> locations{0};
+    std::atomic<int> requesters{0};
     const auto bundle = std::make_shared<Bundle>("/nowhere", kId);
+    std::vector<std::shared_ptr<Bundle>> seen(8);
     LocatedBundle located([&] {
         ++locations;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Keep the first location under way until every thread is about to ask.
+        while (requesters.load() < static_cast<int>(seen.size())) std::this_thread::yield();
         return bundle;
     });
-    std::vector<std::shared_ptr<Bundle>> seen(8);
     std::vector<std::thread> threads;
-    for (auto& s : seen) threads.emplace_back([&located, &s] { s = located.get(); });
+    for (auto& s : seen)
+        threads.emplace_back([&located, &requesters, &s] {
+            ++requesters;
+            s = located.get();
+        });
     for (auto& t : threads) t.join();
     for (const auto& s : seen) EXPECT_EQ(s, bundle);
     EXPECT_EQ(located.get(), bundle);
@@ -145,15 +152,20 @@ TEST(LocatedBundleOnce, LaterRequestsOnAnyThreadDoNotLocateAgain) {
 }
 
 TEST(LocatedBundleOnce, FailedLocationReachesTheRequesterAndIsTriedAgain) {
-    bool present = false;
+    std::atomic<int> attempts{0};
     const auto bundle = std::make_shared<Bundle>("/nowhere", kId);
     LocatedBundle located([&]() -> std::shared_ptr<Bundle> {
-        if (!present) throw std::invalid_argument("bundle with identifier com.velmorin.shared.MR not found");
+        if (++attempts < 3) throw std::invalid_argument("bundle with identifier com.velmorin.shared.MR not found");
         return bundle;
     });
     EXPECT_THROW(located.get(), std::invalid_argument);
-    present = true;
+    // The retry may come from another thread.
+    std::thread([&] { EXPECT_THROW(located.get(), std::invalid_argument); }).join();
+    std::shared_ptr<Bundle> fromThread;
+    std::thread([&] { fromThread = located.get(); }).join();
+    EXPECT_EQ(fromThread, bundle);
     EXPECT_EQ(located.get(), bundle);
+    EXPECT_EQ(attempts.load(), 3);
 }
 
 struct TextCase {
@@ -215,10 +227,33 @@ TEST(PathExtension, ExactLastExtension) {
     EXPECT_EQ(pathExtension(""), "");
 }
 
-TEST(PreferredLanguages, FromTheLocaleVariables) {
-    Env env({{"LANGUAGE", "pt_BR:fr"}, {"LANG", "de_DE.UTF-8"}});
-    EXPECT_EQ(platform::bundle::preferredLanguages(), (QStringList{"pt_BR", "pt-BR", "pt", "fr", "de_DE", "de-DE", "de"}));
+struct LanguagesCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> env;
+    QStringList languages;
+};
+
+void PrintTo(const LanguagesCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferredLanguages : public ::testing::TestWithParam<LanguagesCase> {};
+
+TEST_P(PreferredLanguages, FromTheLocaleVariables) {
+    Env env({});
+    for (const auto& [name, value] : GetParam().env) setenv(name, value, 1);
+    EXPECT_EQ(platform::bundle::preferredLanguages(), GetParam().languages);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreferredLanguages,
+    ::testing::Values(
+        LanguagesCase{"LanguageListThenLang", {{"LANGUAGE", "pt_BR:fr"}, {"LANG", "de_DE.UTF-8"}},
+                      {"pt_BR", "pt-BR", "pt", "fr", "de_DE", "de-DE", "de"}},
+        LanguagesCase{"CWithTerritory", {{"LANG", "C_xx"}}, {}},
+        LanguagesCase{"PosixWithTerritory", {{"LC_ALL", "POSIX_xx.UTF-8"}}, {}},
+        LanguagesCase{"CUtf8", {{"LANG", "C.UTF-8"}}, {}},
+        LanguagesCase{"CInTheLanguageList", {{"LANGUAGE", "C:POSIX_xx:de"}, {"LANG", "C_xx"}}, {"de"}},
+        LanguagesCase{"LanguageNamedLikeC", {{"LANG", "ca_ES"}}, {"ca_ES", "ca-ES", "ca"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MRAccessor, TextsOfTheBuiltBundle) {
     Env env({{"LANG", "en_US.UTF-8"}});

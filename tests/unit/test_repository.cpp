@@ -252,6 +252,10 @@ namespace {
 struct Silent : std::exception {
     const char* what() const noexcept override { return ""; }
 };
+struct Bare : std::exception {};
+struct NoText : std::exception {
+    const char* what() const noexcept override { return nullptr; }
+};
 }  // namespace
 
 // A consumer that throws while it handles a value gets the error value next.
@@ -264,8 +268,10 @@ TEST(QuRepository, ConsumerFailureOnSuccessIsAnsweredWithTheErrorValue) {
     };
     const std::vector<Case> cases = {
         {[] { throw std::runtime_error("row could not be drawn"); }, "row could not be drawn"},
-        {[] { throw Silent(); }, "null"},
+        {[] { throw Silent(); }, ""},
         {[] { throw std::exception(); }, "null"},
+        {[] { throw Bare(); }, "null"},
+        {[] { throw NoText(); }, "null"},
     };
     for (const auto& c : cases) {
         StdoutCapture out;

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include <limits>
+
 #include "shared/model/Utility.h"
 
 using namespace std::chrono;
@@ -14,7 +16,7 @@ sys_seconds at(int y, unsigned m, unsigned d, int hour = 0) {
 
 class FixedClock : public ::testing::Test {
 protected:
-    void fix(sys_seconds t) {
+    void fix(system_clock::time_point t) {
         model::setClockForTesting([t] { return t; });
     }
     void TearDown() override { model::setClockForTesting({}); }
@@ -44,6 +46,7 @@ struct DayCase {
     const char* start;
     int64_t afternoon;  // now = 2024-03-10T15:00:00Z
     int64_t midnight;   // now = 2024-03-10T00:00:00Z
+    int64_t justAfter;  // now = 2024-03-10T00:00:00.000000001Z
 };
 
 class DaysSoFar : public FixedClock, public ::testing::WithParamInterface<DayCase> {};
@@ -56,16 +59,18 @@ TEST_P(DaysSoFar, CountsWholeDaysTruncatedTowardZero) {
     EXPECT_EQ(model::daysSoFar(*start), c.afternoon);
     fix(at(2024, 3, 10));
     EXPECT_EQ(model::daysSoFar(*start), c.midnight);
+    fix(at(2024, 3, 10) + nanoseconds{1});
+    EXPECT_EQ(model::daysSoFar(*start), c.justAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DaysSoFar,
-                         ::testing::Values(DayCase{"2024-03-10", 0, 0}, DayCase{"2024-03-09", 1, 1},
-                                           DayCase{"2024-01-01", 69, 69}, DayCase{"2024-03-11", 0, -1},
-                                           DayCase{"2024-03-12", -1, -2}, DayCase{"2023-03-10", 366, 366}),
+                         ::testing::Values(DayCase{"2024-03-10", 0, 0, 0}, DayCase{"2024-03-09", 1, 1, 1},
+                                           DayCase{"2024-01-01", 69, 69, 69}, DayCase{"2024-03-11", 0, -1, 0},
+                                           DayCase{"2024-03-12", -1, -2, -1}, DayCase{"2023-03-10", 366, 366, 366}),
                          [](const auto& info) { return "start_" + std::to_string(info.index); });
 
-TEST_F(FixedClock, OneSecondBeforeADayIsStillTheDayBefore) {
-    fix(at(2024, 3, 11) - seconds{1});
+TEST_F(FixedClock, JustBeforeADayIsStillTheDayBefore) {
+    fix(at(2024, 3, 11) - nanoseconds{1});
     EXPECT_EQ(model::daysSoFar(at(2024, 3, 10)), 0);
     fix(at(2024, 3, 11));
     EXPECT_EQ(model::daysSoFar(at(2024, 3, 10)), 1);
@@ -75,6 +80,8 @@ TEST_F(FixedClock, ExtremeInstantsDoNotOverflow) {
     fix(at(2024, 3, 10));
     const auto far = sys_seconds{seconds{std::numeric_limits<int64_t>::min()}};
     EXPECT_GT(model::daysSoFar(far), 0);
+    const auto ahead = sys_seconds{seconds{std::numeric_limits<int64_t>::max()}};
+    EXPECT_LT(model::daysSoFar(ahead), 0);
 }
 
 TEST_F(FixedClock, DayCountForQml) {
@@ -89,8 +96,8 @@ TEST_F(FixedClock, DayCountForQml) {
 }
 
 TEST(Clock, WithoutSeamFollowsSystemClock) {
-    const auto before = floor<seconds>(system_clock::now());
+    const auto before = system_clock::now();
     const auto read = model::now();
     EXPECT_LE(before, read);
-    EXPECT_LE(read, floor<seconds>(system_clock::now()));
+    EXPECT_LE(read, system_clock::now());
 }
