@@ -1,0 +1,273 @@
+// A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
+// does this). It does nothing unless VELMORIN_PROBE names a scenario:
+//   home     "drawn_ns T" at the first frame that shows the home list, then "rss_kb N" once
+//            the pictures have loaded and the window has been still for a moment
+//   flick    opens the first season, then scrolls its list from top to bottom one step
+//            (VELMORIN_PROBE_STEP px) per frame: "rows N content_height H" and the frame times
+//   visits   opens the first season and goes back VELMORIN_PROBE_VISITS times (default 8):
+//            "visitI_rss_kb N" after each return, once the window has been still for
+//            VELMORIN_PROBE_SETTLE_MS (default 6000)
+//   bigindex like home, then jumps to the end of the home list ("jump_ms T"), scrolls 200
+//            steps of 400 px from the top ("frames ..."), and closes the window ("close_ns T").
+//            A window not done by VELMORIN_PROBE_CLOSE_MS (default 30000) after the start is
+//            asked to close then ("close_due_ns T" the planned time, "rss_kb N" at that time).
+// The probe reads the application only through Qt's meta-object system: the window's root
+// item (its host's navigator), the top screen's model, and items by object name.
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVariant>
+
+#include <memory>
+
+#include "BenchSupport.h"
+
+namespace {
+
+using bench::monotonicNs;
+using bench::report;
+
+long envLong(const char* name, long fallback) {
+    const QByteArray v = qgetenv(name);
+    bool ok = false;
+    const long n = v.toLong(&ok);
+    return ok ? n : fallback;
+}
+
+QQuickItem* findByName(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findByName(child, name)) return found;
+    return nullptr;
+}
+
+QQuickItem* findListView(QQuickItem* item) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->inherits("QQuickListView")) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findListView(child)) return found;
+    return nullptr;
+}
+
+// Whether some visible picture is still loading (Image.Loading is 2).
+bool anyImageLoading(QQuickItem* item) {
+    if (!item || !item->isVisible()) return false;
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2) return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](QQuickItem* c) { return anyImageLoading(c); });
+}
+
+class Probe : public QObject {
+public:
+    explicit Probe(QByteArray scenario) : scenario_(std::move(scenario)) {
+        QTimer::singleShot(0, this, [this] { findWindow(); });
+        if (scenario_ == "bigindex") {
+            const long closeMs = envLong("VELMORIN_PROBE_CLOSE_MS", 30000);
+            const long long due = monotonicNs() + closeMs * 1'000'000LL;
+            QTimer::singleShot(closeMs, this, [this, due] {
+                if (closed_ || !window_) return;
+                report("close_due_ns " + std::to_string(due));
+                reportRss("rss_kb");
+                closeWindow();
+            });
+        }
+    }
+
+private:
+    // ---- The application's objects --------------------------------------------------
+
+    void findWindow() {
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (auto* qw = qobject_cast<QQuickWindow*>(w)) window_ = qw;
+        }
+        if (!window_) {
+            QTimer::singleShot(1, this, [this] { findWindow(); });
+            return;
+        }
+        connect(window_, &QQuickWindow::beforeSynchronizing, this, [this] { onSync(); }, Qt::DirectConnection);
+        connect(window_, &QQuickWindow::frameSwapped, this, [this] { onSwapped(); }, Qt::DirectConnection);
+        waitHome([this] { homeDrawn(); });
+    }
+
+    QObject* navigator() const {
+        for (QQuickItem* child : window_->contentItem()->childItems()) {
+            if (auto* host = child->property("host").value<QObject*>())
+                return host->property("navigator").value<QObject*>();
+        }
+        return nullptr;
+    }
+    QObject* topScreen() const {
+        QObject* nav = navigator();
+        return nav ? nav->property("top").value<QObject*>() : nullptr;
+    }
+    QObject* topModel() const {
+        QObject* top = topScreen();
+        return top ? top->property("model").value<QObject*>() : nullptr;
+    }
+    int stackSize() const {
+        QObject* nav = navigator();
+        return nav ? nav->property("size").toInt() : 0;
+    }
+
+    // Read with the GUI thread blocked (during synchronisation) or on it.
+    bool homeListShown() const {
+        if (stackSize() != 1) return false;
+        QObject* model = topModel();
+        if (!model || model->property("state").toString() != QLatin1String("Success")) return false;
+        QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
+        return card && card->height() > 0;
+    }
+    QQuickItem* seasonList() const {
+        if (stackSize() != 2) return nullptr;
+        QObject* model = topModel();
+        if (!model || model->property("status").toString() != QLatin1String("SUCCESS")) return nullptr;
+        QQuickItem* list = findListView(window_->contentItem());
+        return list && list->property("count").toInt() > 0 ? list : nullptr;
+    }
+
+    // ---- Frames ---------------------------------------------------------------------
+
+    // Runs `then` on the GUI thread after the first frame whose synchronisation saw `cond`.
+    void waitFrame(std::function<bool()> cond, std::function<void(long long)> then) {
+        cond_ = std::move(cond);
+        then_ = std::move(then);
+        armed_.store(false);
+        window_->update();
+    }
+    void onSync() {
+        if (cond_ && !armed_.load() && cond_()) armed_.store(true);
+    }
+    void onSwapped() {
+        const long long t = monotonicNs();
+        lastSwap_.store(t);
+        if (!armed_.exchange(false)) return;
+        QMetaObject::invokeMethod(this, [this, t] {
+            cond_ = nullptr;
+            if (auto then = std::exchange(then_, nullptr)) then(t);
+        }, Qt::QueuedConnection);
+    }
+    void waitHome(std::function<void()> then) {
+        waitFrame([this] { return homeListShown(); }, [then = std::move(then), this](long long t) {
+            lastDrawn_ = t;
+            then();
+        });
+    }
+
+    // Runs `then` once no picture is loading and no frame has been drawn for `stillMs`.
+    void whenStill(long stillMs, std::function<void()> then) {
+        const long long since = monotonicNs();
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [=, this] {
+            const long long now = monotonicNs();
+            const bool loading = anyImageLoading(window_->contentItem()) && now - since < 20'000'000'000LL;
+            if (loading || now - lastSwap_.load() < stillMs * 1'000'000LL) return;
+            timer->deleteLater();
+            then();
+        });
+        timer->start(50);
+    }
+
+    void openFirstSeason() {
+        QObject* model = topModel();
+        const QVariantList shows = model->property("showList").toMap().value(QStringLiteral("shows")).toList();
+        QMetaObject::invokeMethod(topScreen(), "openShowDetail", Q_ARG(QVariant, shows.value(0)));
+    }
+    void back() { QMetaObject::invokeMethod(navigator(), "pop"); }
+
+    void reportRss(const std::string& key) { report(key + " " + std::to_string(bench::statusKb("VmRSS"))); }
+
+    // ---- Scenarios ------------------------------------------------------------------
+
+    void homeDrawn() {
+        report("drawn_ns " + std::to_string(lastDrawn_));
+        if (scenario_ == "home") {
+            whenStill(1000, [this] { reportRss("rss_kb"); report("done"); });
+        } else if (scenario_ == "bigindex") {
+            whenStill(1000, [this] { reportRss("rss_kb"); scrollHome(); });
+        } else if (scenario_ == "flick") {
+            openFirstSeason();
+            waitFrame([this] { return seasonList() != nullptr; }, [this](long long) {
+                whenStill(500, [this] { flickSeason(); });
+            });
+        } else if (scenario_ == "visits") {
+            visit(1);
+        }
+    }
+
+    void flickSeason() {
+        QQuickItem* list = seasonList();
+        stepper_ = std::make_unique<bench::FrameStepper>(
+            window_, list, double(envLong("VELMORIN_PROBE_STEP", 400)), SIZE_MAX, [this, list](const std::vector<double>& frames) {
+                report("rows " + list->property("count").toString().toStdString() + " content_height " +
+                       std::to_string(list->property("contentHeight").toDouble()));
+                bench::reportFrames(frames);
+                report("done");
+            });
+        stepper_->start();
+    }
+
+    void visit(int n) {
+        openFirstSeason();
+        waitFrame([this] { return seasonList() != nullptr; }, [this, n](long long) {
+            whenStill(300, [this, n] {
+                back();
+                waitHome([this, n] {
+                    const long visits = envLong("VELMORIN_PROBE_VISITS", 8);
+                    whenStill(envLong("VELMORIN_PROBE_SETTLE_MS", 6000), [this, n, visits] {
+                        reportRss("visit" + std::to_string(n) + "_rss_kb");
+                        if (n < visits) visit(n + 1);
+                        else report("done");
+                    });
+                });
+            });
+        });
+    }
+
+    void scrollHome() {
+        auto* flick = qobject_cast<QQuickItem*>(findByName(window_->contentItem(), QStringLiteral("homeFlickable")));
+        if (!flick) flick = findListView(window_->contentItem());
+        if (!flick) {
+            report("error no home flickable");
+            closeWindow();
+            return;
+        }
+        const long long start = monotonicNs();
+        const qreal bottom = flick->property("originY").toReal() + flick->property("contentHeight").toReal() - flick->height();
+        flick->setProperty("contentY", bottom);
+        waitFrame([] { return true; }, [this, start, flick](long long t) {
+            report("jump_ms " + std::to_string(double(t - start) / 1e6));
+            // Then from the top, 200 steps of 400 px.
+            stepper_ = std::make_unique<bench::FrameStepper>(window_, flick, 400, 200, [this](const std::vector<double>& frames) {
+                bench::reportFrames(frames);
+                closeWindow();
+            });
+            stepper_->start();
+        });
+    }
+
+    void closeWindow() {
+        if (std::exchange(closed_, true)) return;
+        report("close_ns " + std::to_string(monotonicNs()));
+        window_->close();
+    }
+
+    QByteArray scenario_;
+    QQuickWindow* window_ = nullptr;
+    std::function<bool()> cond_;
+    std::function<void(long long)> then_;
+    std::atomic<bool> armed_{false};
+    std::atomic<long long> lastSwap_{0};
+    long long lastDrawn_ = 0;
+    bool closed_ = false;
+    std::unique_ptr<bench::FrameStepper> stepper_;
+};
+
+void startProbe() {
+    const QByteArray scenario = qgetenv("VELMORIN_PROBE");
+    if (scenario.isEmpty()) return;
+    new Probe(scenario);  // lives as long as the process
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)
