@@ -296,7 +296,7 @@ Item {
         function successContent(showList, navigator) {
             const screen = createTemporaryObject(fakeScreenComponent, root)
             screen.model.showList = showList
-            screen.model.state = "Success"
+            screen.model.status = HomeScreenModel.Success
             if (navigator) screen.navigator = navigator
             const content = createTemporaryObject(contentComponent, root, { screen: screen })
             waitForRendering(content)
