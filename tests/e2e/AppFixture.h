@@ -122,7 +122,7 @@ protected:
     bool nextFrame() {
         QSignalSpy swapped(window_, &QQuickWindow::frameSwapped);
         window_->update();
-        return swapped.wait(60000);
+        return waitFor([&] { return !swapped.isEmpty(); });
     }
 
     // Waits until no picture in the window is still loading and two frames drawn one after

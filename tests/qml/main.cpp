@@ -11,35 +11,23 @@
 
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
+#include "support/BareScreen.h"
 #include "support/qml/QmlFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 Q_IMPORT_QML_PLUGIN(Velmorin_PlatformPlugin)
-
-// A screen for navigator tests: any key, any content.
-class TestScreen : public platform::navigator::Screen {
-    Q_OBJECT
-public:
-    TestScreen(QString key, QUrl content) : key_(std::move(key)), content_(std::move(content)) {}
-    QString key() const override { return key_; }
-    QUrl content() const override { return content_; }
-
-private:
-    QString key_;
-    QUrl content_;
-};
 
 // Test helpers for QML, as the context property `testHelpers`.
 class TestHelpers : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE QObject* makeNavigator(const QString& key, const QUrl& content) {
-        auto* navigator = new platform::navigator::Navigator(container_, new TestScreen(key, content));
+        auto* navigator = new platform::navigator::Navigator(container_, new testing_support::BareScreen(key, content));
         QJSEngine::setObjectOwnership(navigator, QJSEngine::JavaScriptOwnership);
         return navigator;
     }
     Q_INVOKABLE QObject* makeScreen(const QString& key, const QUrl& content) {
-        auto* screen = new TestScreen(key, content);
+        auto* screen = new testing_support::BareScreen(key, content);
         QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);  // the navigator owns it once pushed
         return screen;
     }

@@ -6,6 +6,8 @@ import VelmorinTest
 
 Item {
     id: root
+    // An object-typed property is reset to null once its object is deleted.
+    property QtObject watched: null
     width: 420
     height: 900
 
@@ -387,8 +389,9 @@ Item {
             t.list.forceLayout()
             const before = rowAtTop(t)
             verify(before.index > 5, "scrolled well down: row " + before.index)
+            root.watched = t.content
             t.content.destroy()
-            wait(0)
+            tryVerify(() => root.watched === null)  // gone, and its scroll position kept
             t = successContent(showList, navigator)
             tryVerify(() => rowAtTop(t).index === before.index)
             compare(rowAtTop(t).y, before.y)
@@ -404,7 +407,6 @@ Item {
             const shows = findCards(content, "showCard", [])
             // The window's first pointer event after the content is made settles its hover state.
             mouseMove(content, 1, 1)
-            wait(0)
             mouseClick(shows[1].surface)
             compare(screen.shows.length, 1)
             compare(screen.shows[0].title, null)

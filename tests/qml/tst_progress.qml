@@ -5,6 +5,8 @@ import Velmorin
 Item {
     id: root
     width: 400; height: 800
+    // An object-typed property is reset to null once its object is deleted.
+    property QtObject watched: null
 
     Component { id: dialogForm; QuProgressIndicator {} }
     Component { id: inPlace; QuProgressIndicator { showDialog: false } }
@@ -39,7 +41,10 @@ Item {
             mouseClick(root, 395, 795)
             keyClick(Qt.Key_Escape)
             keyClick(Qt.Key_Back)
-            wait(0)  // whatever those events queued has run
+            // A call queued now runs after whatever those events queued.
+            let queuedRun = false
+            Qt.callLater(() => { queuedRun = true })
+            tryVerify(() => queuedRun)
             verify(p.dialog.visible)
             verify(p.dialog.opened)
             verify(indicatorOf(p).running)
@@ -59,9 +64,10 @@ Item {
             tryVerify(function() { return c.indicator !== null && c.indicator.dialog.opened })
             mouseClick(root, 200, 200)
             compare(c.taps, 0)          // the modal dialog takes the tap
+            root.watched = c.indicator.dialog
             c.loading = false
             tryVerify(function() { return c.indicator === null })
-            wait(0)
+            tryVerify(() => root.watched === null)  // the modal dialog itself is deleted
             mouseClick(root, 200, 200)
             compare(c.taps, 1)
         }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +35,17 @@ public:
     void open(const QUrl& url) override {
         std::lock_guard lock(mutex_);
         calls_.push_back({QStringLiteral("open"), url.toString()});
+        opened_.notify_all();
+    }
+
+    // Waits until `address` was handed to open() (from any thread); false only when the
+    // generous limit, which just ends a hung test, runs out first.
+    bool waitUntilOpened(const QString& address, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, limit, [&] {
+            return std::any_of(calls_.begin(), calls_.end(),
+                               [&](const Call& c) { return c.operation == u"open" && c.address == address; });
+        });
     }
 
     std::vector<Call> calls() const {
@@ -53,6 +67,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable opened_;
     QSet<QString> schemes_;
     std::vector<Call> calls_;
 };

@@ -357,6 +357,7 @@ TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
 
 #include <atomic>
 
+#include "support/BareScreen.h"
 #include "support/LoopbackServer.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/inject/Container.h"
@@ -383,7 +384,7 @@ public:
             struct Ended {
                 Flags& flags;
                 ~Ended() {
-                    while (!flags.release) std::this_thread::yield();
+                    flags.release.wait(false);
                     flags.ended = true;
                 }
             } ended{*flags};
@@ -394,12 +395,6 @@ public:
 private:
     std::shared_ptr<network::QuRepository> inner_;
     std::shared_ptr<Flags> flags_;
-};
-
-class NoContent : public platform::navigator::Screen {
-public:
-    QString key() const override { return QStringLiteral("ui.home.HomeScreen"); }
-    QUrl content() const override { return {}; }
 };
 
 }  // namespace
@@ -427,7 +422,7 @@ TEST(ShowDetailModel, BackWhileTheDetailIsStillArrivingLeavesTheTaskToEndByItsel
     module->factory<ui::detail::ShowDetailModel>(
         [repository](platform::inject::Container&) { return std::make_shared<ui::detail::ShowDetailModel>(repository); });
     platform::inject::Container container(platform::inject::ModuleList{module});
-    platform::navigator::Navigator navigator(container, new NoContent);
+    platform::navigator::Navigator navigator(container, new testing_support::BareScreen(QStringLiteral("ui.home.HomeScreen")));
     const QString url = server.qurl("/json/shows/slow.json");
     auto* screen = new ui::detail::ShowDetailScreen(QStringLiteral("Slow"), url);
     navigator.push(screen);
@@ -442,6 +437,7 @@ TEST(ShowDetailModel, BackWhileTheDetailIsStillArrivingLeavesTheTaskToEndByItsel
     EXPECT_TRUE(model.isNull());
     EXPECT_FALSE(flags->ended);
     flags->release = true;
+    flags->release.notify_all();
     ASSERT_TRUE(waitFor([&] { return flags->ended.load(); }));
     // Whatever the task posted on its way out finds no model and is dropped.
     QCoreApplication::sendPostedEvents();

@@ -441,10 +441,8 @@ TEST_F(HomeScreenTest, AReviewerTapOpensItsChannelWhenThereIsOne) {
     EXPECT_TRUE(opener->calls().empty());
     const QString url = QStringLiteral("https://video.example.org/@channel");
     screen->openReviewerChannel(model::toVariant(model::ReviewerItem{.url = url}));
-    // The launcher opens on its own thread; the limit only ends a hung test.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (opener->opened().isEmpty() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The launcher opens on its own thread.
+    ASSERT_TRUE(opener->waitUntilOpened(url));
     EXPECT_EQ(opener->opened(), QStringList{url});
     EXPECT_EQ(opener->calls().size(), 2u);  // asked, then opened
 }

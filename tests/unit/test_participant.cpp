@@ -1,13 +1,12 @@
 // The participant screen's arguments, its official list and the taps of its vote rows.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "support/BareScreen.h"
 #include "support/RecordingOpener.h"
 #include "shared/di/NetworkModule.h"
 #include "shared/di/ViewModelModule.h"
@@ -115,9 +114,7 @@ QStringList openedBy(const Item& item, Tap tap) {
     tap(item, viewModel);
     const QString marker = QStringLiteral("https://marker.invalid/");
     viewModel.linkLauncher->openLink(marker);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // ends a hung test only
-    while (!opener->opened().contains(marker) && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(opener->waitUntilOpened(marker));
     QStringList opened = opener->opened();
     opened.removeAll(marker);
     return opened;
@@ -216,21 +213,13 @@ TEST(ParticipantWiring, EachLookupMakesANewModelOverTheSharedLinkLauncher) {
 
 // ---- the screen's states --------------------------------------------------------------
 
-namespace {
-class RootScreen : public platform::navigator::Screen {
-public:
-    QString key() const override { return QStringLiteral("test.Root"); }
-    QUrl content() const override { return {}; }
-};
-}  // namespace
-
 TEST(ParticipantScreenStates, DecodedOnceWhenTheModelIsMade) {
     auto module = std::make_shared<platform::inject::Module>();
     module->factory<ParticipantDetailViewModel>([](platform::inject::Container&) {
         return std::make_shared<ParticipantDetailViewModel>(nullptr, nullptr);
     });
     platform::inject::Container container(platform::inject::ModuleList{module});
-    platform::navigator::Navigator navigator(container, new RootScreen);
+    platform::navigator::Navigator navigator(container, new testing_support::BareScreen(QStringLiteral("test.Root")));
     auto* screen = new ui::participant::ParticipantDetailScreen(
         QStringLiteral(R"({"name":"A","isNominated":true,"dial_number":"1"})"), QStringLiteral(R"({"official_vote":[]})"));
     navigator.push(screen);

@@ -19,23 +19,12 @@
 #include "model/Records.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
+#include "support/BareScreen.h"
 #include "support/LoopbackServer.h"
 #include "support/qml/QmlFixtures.h"
 #include "ui/detail/ShowDetailScreen.h"
 
 namespace {
-
-// The stack's root in these tests: draws nothing.
-class StubRootScreen : public platform::navigator::Screen {
-    Q_OBJECT
-public:
-    explicit StubRootScreen(QUrl content) : content_(std::move(content)) {}
-    QString key() const override { return QStringLiteral("test.detail.StubRootScreen"); }
-    QUrl content() const override { return content_; }
-
-private:
-    QUrl content_;
-};
 
 class DetailFixture : public QObject {
     Q_OBJECT
@@ -100,7 +89,10 @@ public:
         f.write("import QtQuick\nItem { required property var screen }\n");
         f.close();
         container_ = std::make_unique<platform::inject::Container>(di::appModule());
-        navigator_ = new platform::navigator::Navigator(*container_, new StubRootScreen(QUrl::fromLocalFile(stub)));
+        // The stack's root draws nothing.
+        navigator_ = new platform::navigator::Navigator(
+            *container_, new testing_support::BareScreen(QStringLiteral("test.detail.StubRootScreen"),
+                                                        QUrl::fromLocalFile(stub)));
         QQmlEngine::setObjectOwnership(navigator_, QQmlEngine::CppOwnership);
         navigator_->push(new ui::detail::ShowDetailScreen(title, url));
         return navigator_;

@@ -1,5 +1,7 @@
 #include "support/qml/ParticipantFixture.h"
 
+#include "support/BareScreen.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
@@ -11,13 +13,6 @@
 namespace participant_test {
 
 namespace {
-
-// Stands in for the show's screen below the participant screen; its content is never drawn.
-class RootScreen : public platform::navigator::Screen {
-public:
-    QString key() const override { return QStringLiteral("test.RootScreen"); }
-    QUrl content() const override { return {}; }
-};
 
 platform::inject::ModuleList modules(const std::shared_ptr<testing_support::RecordingOpener>& opener) {
     using platform::inject::Container;
@@ -35,7 +30,9 @@ ParticipantFixture::ParticipantFixture(const QString& query, const QString& strV
     : QObject(parent),
       opener_(std::make_shared<testing_support::RecordingOpener>()),
       container_(modules(opener_)),
-      navigator_(std::make_unique<platform::navigator::Navigator>(container_, new RootScreen)) {
+      // The root stands in for the show's screen below; its content is never drawn.
+      navigator_(std::make_unique<platform::navigator::Navigator>(
+          container_, new testing_support::BareScreen(QStringLiteral("test.RootScreen")))) {
     auto* screen = new ui::participant::ParticipantDetailScreen(query, strVotingOption);
     navigator_->push(screen);
     screen_ = screen;
