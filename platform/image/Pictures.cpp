@@ -141,7 +141,7 @@ private:
                     const http::HttpEngine& engine) {
         QImage image;
         QString error;
-        if (!request || !isWebAddress(request->address)) {
+        if (!request || !http::isWebAddress(request->address)) {
             error = QStringLiteral("Not a web address");
         } else if (state.job.isCancelled()) {
             error = QStringLiteral("Cancelled");
@@ -186,14 +186,6 @@ public:
 };
 
 }  // namespace
-
-bool isWebAddress(const QString& text) {
-    if (text.isEmpty()) return false;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative()) return false;
-    const QString scheme = url.scheme();  // QUrl keeps schemes in lower case
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
 
 QString PictureRequest::toId() const {
     const QByteArray encoded = address.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
@@ -339,7 +331,7 @@ void Pictures::installProviders(QQmlEngine* engine) {
 
 QUrl Pictures::clipped(const QString& address, qreal width, qreal height, qreal radius, int fillMode,
                        qreal devicePixelRatio) const {
-    if (!platform::image::isWebAddress(address)) return {};
+    if (!http::isWebAddress(address)) return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
     PictureRequest r;
     r.address = address;
@@ -352,7 +344,7 @@ QUrl Pictures::clipped(const QString& address, qreal width, qreal height, qreal 
 }
 
 QUrl Pictures::natural(const QString& address) const {
-    if (!platform::image::isWebAddress(address)) return {};
+    if (!http::isWebAddress(address)) return {};
     PictureRequest r;
     r.address = address;
     r.placement = Placement::Natural;

@@ -19,14 +19,12 @@
 
 #include <optional>
 
+#include "platform/http/WebAddress.h"
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace platform::image {
-
-// True only for an absolute http or https address with a host: relative text, other
-// schemes (qrc:, file:, data:, ...) and the empty text are refused.
-bool isWebAddress(const QString& text);
 
 // How a picture is placed in its box.
 enum class Placement {
@@ -74,7 +72,7 @@ public:
     // Registers the picture and shadow providers on `engine` unless it has them.
     static void installProviders(QQmlEngine* engine);
 
-    Q_INVOKABLE bool isWebAddress(const QString& text) const { return platform::image::isWebAddress(text); }
+    Q_INVOKABLE bool isWebAddress(const QString& text) const { return platform::http::isWebAddress(text); }
 
     // The source of `address` drawn in a box of width x height (logical pixels) with
     // corner `radius`, placed by `fillMode` (an Image fill mode). Empty when the address is

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "di/CatalogueConfig.h"
+#include "platform/http/WebAddress.h"
 
 namespace di {
 
@@ -13,8 +14,8 @@ QString catalogueAddress(const std::optional<QString>& fromEnvironment, const QS
     if (!fromEnvironment) return compiled;
     const QString& value = *fromEnvironment;
     const QUrl url(value, QUrl::StrictMode);
-    const bool usable = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-                        !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && value.endsWith(u'/');
+    const bool usable = platform::http::isWebAddress(value) && !url.hasQuery() && !url.hasFragment() &&
+                        value.endsWith(u'/');
     if (usable) return value;
     if (complaint)
         *complaint = QStringLiteral("VELMORIN_CATALOGUE_URL ignored: \"%1\" is not an absolute http or https "
