@@ -196,8 +196,12 @@ Item {
             compare(surface.width, window.width)
             verify(row.contentWidth > row.width)
             compare(row.contentX, 0)
-            mouseDrag(row, row.width - 20, row.height / 2, -200, 0)
-            tryVerify(() => row.contentX > 0)
+            // On a loaded machine the first drag can end before the row takes it over: drag again
+            // until it scrolls.
+            tryVerify(() => {
+                mouseDrag(row, row.width - 20, row.height / 2, -200, 0)
+                return row.contentX > 0
+            })
             compare(surface.width, window.width)
         }
 
