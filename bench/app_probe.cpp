@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // Decoding the catalogue's documents into records, next to nlohmann::json's parse alone
 // (building its document tree) of the same bytes.
-#include "model/Json.h"
-#include "model/Records.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mem_common.h"
+#include "bench/mem_common.h"
 #include "platform/http/HttpEngine.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "mem_common.h"
-#include "network/QuRepository.h"
+#include "bench/mem_common.h"
+#include "shared/network/QuRepository.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/runtime/ThreadPool.h"
-#include "ui/detail/ShowDetailScreen.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // record is written (compact, and indented with every default) and read back by the
 // rejecting reader: the result must equal the record, with the same hash and text form,
 // and write the same text again. Anything else aborts.
-#include "model/Json.h"
-#include "model/Records.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "AppDelegate.h"
+#include "host/AppDelegate.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "ComposeView.h"
+#include "host/ComposeView.h"
 
 ViewController& ComposeView::viewController() {
     if (!controller_) controller_ = MainViewController();

@@ -3,7 +3,7 @@
 // updates it later.
 #include <memory>
 
-#include "main.ios.h"
+#include "shared/main.ios.h"
 
 class ComposeView {
 public:

@@ -1,4 +1,4 @@
-#include "ContentView.h"
+#include "host/ContentView.h"
 
 #include <QQuickItem>
 

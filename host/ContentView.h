@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ComposeView.h"
+#include "host/ComposeView.h"
 
 class ContentView {
 public:

@@ -1,10 +1,10 @@
-#include "Host.h"
+#include "host/Host.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QQuickStyle>
 
-#include "AppDelegate.h"
+#include "host/AppDelegate.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 // end-to-end tests, which open the application exactly this way.
 #include <memory>
 
-#include "ContentView.h"
+#include "host/ContentView.h"
 
 namespace host {
 

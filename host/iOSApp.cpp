@@ -1,7 +1,7 @@
 // The process entry: the application object, its delegate and the one window.
 #include <QGuiApplication>
 
-#include "Host.h"
+#include "host/Host.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

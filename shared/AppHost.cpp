@@ -1,9 +1,9 @@
-#include "AppHost.h"
+#include "shared/AppHost.h"
 
 #include <QJSEngine>
 
-#include "di/AppModule.h"
-#include "ui/home/HomeScreen.h"
+#include "shared/di/AppModule.h"
+#include "shared/ui/home/HomeScreen.h"
 
 AppHost::AppHost(QObject* parent)
     : QObject(parent),

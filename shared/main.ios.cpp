@@ -1,4 +1,4 @@
-#include "main.ios.h"
+#include "shared/main.ios.h"
 
 #include <QQmlComponent>
 #include <QtQml/qqmlextensionplugin.h>

@@ -1,6 +1,6 @@
-#include "di/NetworkModule.h"
+#include "shared/di/NetworkModule.h"
 
-#include "network/QuRepository.h"
+#include "shared/network/QuRepository.h"
 
 namespace di {
 

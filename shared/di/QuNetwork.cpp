@@ -1,10 +1,10 @@
-#include "di/QuNetwork.h"
+#include "shared/di/QuNetwork.h"
 
 #include <QUrl>
 
 #include <cstdio>
 
-#include "di/CatalogueConfig.h"
+#include "shared/di/CatalogueConfig.h"
 #include "platform/http/WebAddress.h"
 
 namespace di {

@@ -1,7 +1,7 @@
 // The reader: nlohmann::json's SAX parser feeds the records' field tables directly, so no
 // document tree is ever built (nothing to copy, dump or compare), and nesting is counted
 // as it is read.
-#include "model/Json.h"
+#include "shared/model/Json.h"
 
 #include "platform/runtime/Job.h"
 

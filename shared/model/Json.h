@@ -26,7 +26,7 @@
 // check answers true it stops and throws platform::runtime::CancellationException. By
 // default the check is whether the job of the task running on the calling thread has been
 // cancelled (no task: never), so a decode in a cancelled task ends soon after the cancel.
-#include "model/Serialization.h"
+#include "shared/model/Serialization.h"
 
 #include <QString>
 

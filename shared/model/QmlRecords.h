@@ -10,7 +10,7 @@
 // fromVariant<T>(v) takes such a map (using its "record" entry when it holds a T, else
 // rebuilding the record from the field entries), a QVariant holding a T, or a QJSValue
 // wrapping either.
-#include "model/Serialization.h"
+#include "shared/model/Serialization.h"
 
 #include <QVariant>
 

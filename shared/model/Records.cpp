@@ -1,7 +1,7 @@
 // The records' field tables; everything else about a record is derived from them.
-#include "model/Records.h"
+#include "shared/model/Records.h"
 
-#include "model/Serialization.h"
+#include "shared/model/Serialization.h"
 
 namespace model {
 

@@ -8,7 +8,7 @@
 //   QString, bool, int32_t, LinkType, QList<E> of any of these or of records, records.
 // A field of type std::optional<V> is empty-tolerant (JSON null = absent); a field of a
 // plain type (only OfficialVoteItem::type, a LinkType) takes no null.
-#include "model/Records.h"
+#include "shared/model/Records.h"
 
 #include <QJSValue>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "network/QuRepository.h"
+#include "shared/network/QuRepository.h"
 
 #include <exception>
 #include <iostream>
@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "di/QuNetwork.h"
-#include "network/ErrorCode.h"
-#include "network/QUError.h"
+#include "shared/di/QuNetwork.h"
+#include "shared/network/ErrorCode.h"
+#include "shared/network/QUError.h"
 
 namespace network {
 

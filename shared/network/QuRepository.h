@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "model/Json.h"
-#include "model/Records.h"
-#include "network/Resource.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
+#include "shared/network/Resource.h"
 #include "platform/http/HttpClient.h"
 #include "platform/runtime/Flow.h"
 

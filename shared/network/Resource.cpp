@@ -1,4 +1,4 @@
-#include "network/Resource.h"
+#include "shared/network/Resource.h"
 
 namespace network {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The result of a repository call: a status, the data when there is any, and the error
 // when the call failed. A plain value: copy it and assign fields to get a changed copy.
-#include "network/ErrorCode.h"
-#include "network/QUError.h"
+#include "shared/network/ErrorCode.h"
+#include "shared/network/QUError.h"
 
-#include "model/Serialization.h"
+#include "shared/model/Serialization.h"
 
 #include <QList>
 #include <QString>

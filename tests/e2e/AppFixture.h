@@ -21,10 +21,10 @@
 #include <functional>
 #include <memory>
 
-#include "Host.h"
+#include "host/Host.h"
 #include "platform/navigator/Navigator.h"
-#include "support/CatalogueServerProcess.h"
-#include "ui/theme/Theme.h"
+#include "tests/support/CatalogueServerProcess.h"
+#include "shared/ui/theme/Theme.h"
 
 // Starts the catalogue server before the first test and stops it after the last. The
 // application reads its address once per process, so one server serves every test of the run.

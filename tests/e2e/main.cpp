@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 int main(int argc, char** argv) {
     // Listing the tests (at build time, without a display) needs no window system.

@@ -1,14 +1,14 @@
 // A season's screen in the whole application on the sample catalogue: home, a season,
 // back, and the same season again with a fresh model.
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "ui/detail/ShowDetailScreen.h"
-#include "ui/home/HomeScreen.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
+#include "shared/ui/home/HomeScreen.h"
 
 namespace {
 

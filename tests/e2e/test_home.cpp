@@ -1,6 +1,6 @@
 // The home screen in the whole application on the sample catalogue: the seasons and
 // reviewers of the index, a season's screen and back, which fetches the index again.
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/home/HomeScreen.h"
+#include "shared/ui/home/HomeScreen.h"
 
 namespace {
 

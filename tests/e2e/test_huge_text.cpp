@@ -1,6 +1,6 @@
 // A catalogue whose index is valid but holds a 30 MB show title: the application starts,
 // shows the home screen with the title drawn cut at the display bound, and keeps drawing.
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 #include <QLoggingCategory>
 #include <QQuickItem>
@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "di/QuNetwork.h"
+#include "shared/di/QuNetwork.h"
 
 namespace {
 

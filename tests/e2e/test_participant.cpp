@@ -1,7 +1,7 @@
 // A fan's way to a contestant's page and out to a vote: home, a season, a nominated
 // contestant, a vote, and back twice. The desktop's URL handlers are stand-in scripts
 // first on PATH that record the address they are handed.
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The shell: the window opens on the first screen, follows the system's dark setting live,
 // and keeps its navigator and container across the switch.
-#include "AppFixture.h"
+#include "tests/e2e/AppFixture.h"
 
 #include "platform/material/MaterialTheme.h"
 

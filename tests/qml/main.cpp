@@ -11,8 +11,8 @@
 
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
-#include "support/BareScreen.h"
-#include "support/qml/QmlFixtures.h"
+#include "tests/support/BareScreen.h"
+#include "tests/support/qml/QmlFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 Q_IMPORT_QML_PLUGIN(Velmorin_PlatformPlugin)

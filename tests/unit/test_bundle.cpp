@@ -13,7 +13,7 @@
 
 #include "platform/bundle/Bundle.h"
 #include "shared/resources/MR.h"
-#include "support/TestNames.h"
+#include "tests/support/TestNames.h"
 
 namespace fs = std::filesystem;
 using com::velmorin::shared::LocatedBundle;

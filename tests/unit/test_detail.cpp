@@ -11,11 +11,11 @@
 #include <functional>
 #include <mutex>
 
-#include "model/Json.h"
-#include "model/Records.h"
-#include "network/QuRepository.h"
-#include "ui/detail/ShowDetailScreen.h"
-#include "support/TestNames.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
+#include "shared/network/QuRepository.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
+#include "tests/support/TestNames.h"
 
 using model::HistoryItem;
 using model::LinkType;
@@ -357,8 +357,8 @@ TEST(ShowDetailModel, ErrorAndSuccessWithoutDataAreKeptAsTheyCame) {
 
 #include <atomic>
 
-#include "support/BareScreen.h"
-#include "support/LoopbackServer.h"
+#include "tests/support/BareScreen.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"

@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "network/QuRepository.h"
-#include "network/Resource.h"
+#include "shared/network/QuRepository.h"
+#include "shared/network/Resource.h"
 #include "platform/inject/Container.h"
-#include "support/RecordingOpener.h"
-#include "model/QmlRecords.h"
-#include "ui/home/HomeScreen.h"
-#include "ui/native/LinkLauncher.h"
+#include "tests/support/RecordingOpener.h"
+#include "shared/model/QmlRecords.h"
+#include "shared/ui/home/HomeScreen.h"
+#include "shared/ui/native/LinkLauncher.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpEngine.h"
 #include "platform/runtime/CoroutineScope.h"
-#include "support/TestNames.h"
+#include "tests/support/TestNames.h"
 
 using platform::http::EngineSettings;
 using platform::http::HttpEngine;

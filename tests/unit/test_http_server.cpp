@@ -7,9 +7,9 @@
 #include <fstream>
 #include <optional>
 
-#include "network/QuRepository.h"
+#include "shared/network/QuRepository.h"
 #include "platform/http/HttpEngine.h"
-#include "support/CatalogueServerProcess.h"
+#include "tests/support/CatalogueServerProcess.h"
 
 namespace fs = std::filesystem;
 

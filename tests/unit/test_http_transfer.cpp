@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/http/HttpEngine.h"
 
 using platform::http::EngineSettings;

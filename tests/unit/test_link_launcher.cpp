@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "support/RecordingOpener.h"
+#include "tests/support/RecordingOpener.h"
 #include "shared/ui/native/LinkLauncher.h"
 
 using testing_support::RecordingOpener;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "support/BareScreen.h"
-#include "support/RecordingOpener.h"
+#include "tests/support/BareScreen.h"
+#include "tests/support/RecordingOpener.h"
 #include "shared/di/NetworkModule.h"
 #include "shared/di/ViewModelModule.h"
 #include "shared/model/Json.h"
@@ -17,7 +17,7 @@
 #include "shared/ui/participant/ParticipantDetailScreen.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
-#include "support/TestNames.h"
+#include "tests/support/TestNames.h"
 
 using model::LinkType;
 using model::OfficialVoteItem;

@@ -1,8 +1,8 @@
 // The catalogue's records: JSON reading and writing under both reader settings, text
 // forms, hashes, equality and the QML view.
-#include "model/Json.h"
-#include "model/QmlRecords.h"
-#include "model/Records.h"
+#include "shared/model/Json.h"
+#include "shared/model/QmlRecords.h"
+#include "shared/model/Records.h"
 #include "platform/runtime/Job.h"
 
 #include <gtest/gtest.h>

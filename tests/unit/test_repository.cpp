@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/LoopbackServer.h"
-#include "di/CatalogueConfig.h"
-#include "di/NetworkModule.h"
-#include "di/QuNetwork.h"
-#include "network/ErrorCode.h"
-#include "network/QuRepository.h"
+#include "tests/support/LoopbackServer.h"
+#include "shared/di/CatalogueConfig.h"
+#include "shared/di/NetworkModule.h"
+#include "shared/di/QuNetwork.h"
+#include "shared/network/ErrorCode.h"
+#include "shared/network/QuRepository.h"
 #include "platform/inject/Container.h"
 #include "platform/runtime/CoroutineScope.h"
 

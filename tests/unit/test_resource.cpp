@@ -1,7 +1,7 @@
 // Result values and the error record: text forms, hashes and equality.
-#include "model/Records.h"
-#include "network/ErrorCode.h"
-#include "network/Resource.h"
+#include "shared/model/Records.h"
+#include "shared/network/ErrorCode.h"
+#include "shared/network/Resource.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "shared/model/Utility.h"
-#include "support/TestNames.h"
+#include "tests/support/TestNames.h"
 
 using namespace std::chrono;
 

@@ -1,12 +1,12 @@
-#include "ui/detail/ShowDetailScreen.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 #include <QQmlEngine>
 
 #include <utility>
 
-#include "model/Json.h"
-#include "model/QmlRecords.h"
-#include "ui/participant/ParticipantDetailScreen.h"
+#include "shared/model/Json.h"
+#include "shared/model/QmlRecords.h"
+#include "shared/ui/participant/ParticipantDetailScreen.h"
 
 namespace ui::detail {
 

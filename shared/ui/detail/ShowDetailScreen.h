@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "model/Records.h"
-#include "network/QuRepository.h"
-#include "network/Resource.h"
+#include "shared/model/Records.h"
+#include "shared/network/QuRepository.h"
+#include "shared/network/Resource.h"
 #include "platform/navigator/Navigator.h"
 
 namespace ui::detail {

@@ -1,11 +1,11 @@
-#include "ui/home/HomeScreen.h"
+#include "shared/ui/home/HomeScreen.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
 
-#include "model/QmlRecords.h"
+#include "shared/model/QmlRecords.h"
 #include "platform/runtime/CoroutineScope.h"
-#include "ui/detail/ShowDetailScreen.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 namespace ui::home {
 

@@ -12,12 +12,12 @@
 #include <optional>
 #include <variant>
 
-#include "model/Records.h"
-#include "network/QUError.h"
-#include "network/QuRepository.h"
-#include "network/Resource.h"
+#include "shared/model/Records.h"
+#include "shared/network/QUError.h"
+#include "shared/network/QuRepository.h"
+#include "shared/network/Resource.h"
 #include "platform/navigator/Navigator.h"
-#include "ui/native/LinkLauncher.h"
+#include "shared/ui/native/LinkLauncher.h"
 
 namespace ui::home {
 

@@ -1,4 +1,4 @@
-#include "ui/theme/Theme.h"
+#include "shared/ui/theme/Theme.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -10,7 +10,7 @@
 #include <QPalette>
 
 #include "platform/material/MaterialTheme.h"
-#include "ui/theme/Color.h"
+#include "shared/ui/theme/Color.h"
 
 namespace ui::theme {
 

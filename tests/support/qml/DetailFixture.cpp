@@ -14,15 +14,15 @@
 #include <chrono>
 #include <memory>
 
-#include "di/AppModule.h"
-#include "model/Json.h"
-#include "model/Records.h"
+#include "shared/di/AppModule.h"
+#include "shared/model/Json.h"
+#include "shared/model/Records.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
-#include "support/BareScreen.h"
-#include "support/LoopbackServer.h"
-#include "support/qml/QmlFixtures.h"
-#include "ui/detail/ShowDetailScreen.h"
+#include "tests/support/BareScreen.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/qml/QmlFixtures.h"
+#include "shared/ui/detail/ShowDetailScreen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "support/qml/ParticipantFixture.h"
+#include "tests/support/qml/ParticipantFixture.h"
 
-#include "support/BareScreen.h"
+#include "tests/support/BareScreen.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -8,7 +8,7 @@
 
 #include "shared/ui/native/LinkLauncher.h"
 #include "shared/ui/participant/ParticipantDetailScreen.h"
-#include "support/qml/QmlFixtures.h"
+#include "tests/support/qml/QmlFixtures.h"
 
 namespace participant_test {
 

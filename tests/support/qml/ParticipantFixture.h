@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "support/RecordingOpener.h"
+#include "tests/support/RecordingOpener.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <regex>
 
-#include "support/LoopbackServer.h"
-#include "support/qml/QmlFixtures.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/qml/QmlFixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/qml/QmlFixtures.h"
+#include "tests/support/qml/QmlFixtures.h"
 
 void registerQmlFixtures() {
     registerDetailFixture();
