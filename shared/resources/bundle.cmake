@@ -38,3 +38,10 @@ add_custom_target(velmorin_mr_bundle ALL DEPENDS ${_mr_stamp})
 # Every executable links the module, so building any of them lays out the bundle.
 add_dependencies(velmorin_shared velmorin_mr_bundle)
 
+# In the installed tree: beside the installed executable.
+foreach(_file ${_mr_files})
+  cmake_path(GET _file PARENT_PATH _sub)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/MR.bundle/${_file}
+    DESTINATION ${VELMORIN_INSTALL_APPDIR}/${_mr_name}/${_sub})
+endforeach()
+install(FILES ${_analytics_src} DESTINATION ${VELMORIN_INSTALL_APPDIR})
