@@ -1,5 +1,7 @@
 // A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
 // does this). It does nothing unless VELMORIN_PROBE names a scenario:
+//   drawn    "drawn_ns T" at the first frame that shows the home list, then quits (for
+//            timing whole processes from outside)
 //   home     "drawn_ns T" at the first frame that shows the home list, then "rss_kb N" once
 //            the pictures have loaded and the window has been still for a moment
 //   flick    opens the first season, then scrolls its list from top to bottom one step
@@ -190,7 +192,9 @@ private:
 
     void homeDrawn() {
         report("drawn_ns " + std::to_string(lastDrawn_));
-        if (scenario_ == "home") {
+        if (scenario_ == "drawn") {
+            QCoreApplication::quit();
+        } else if (scenario_ == "home") {
             whenStill(1000, [this] { reportRss("rss_kb"); report("done"); });
         } else if (scenario_ == "bigindex") {
             whenStill(1000, [this] { reportRss("rss_kb"); scrollHome(); });
