@@ -7,7 +7,7 @@ Item {
     id: root
     property string label
     property color labelColor: MaterialTheme.colorScheme.onSurface
-    property var labelStyle: MaterialTheme.typography.labelLarge
+    property textStyle labelStyle: MaterialTheme.typography.labelLarge
     property int labelWeight: labelStyle.weight
     readonly property alias chip: container
     readonly property bool pressed: touch.pressed

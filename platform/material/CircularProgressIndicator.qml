@@ -16,6 +16,7 @@ Item {
     // One cycle: the head runs 270° ahead, then the tail catches up; each cycle starts where the last ended.
     property real cycle: 0
     property real offset: 0
+    function advance() { offset = (offset + 270) % 360 }
     function ease(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
     readonly property real head: 10 + 270 * ease(Math.min(1, cycle * 2))
     readonly property real tail: 270 * ease(Math.max(0, cycle * 2 - 1))
@@ -25,7 +26,7 @@ Item {
         running: root.visible
         loops: Animation.Infinite
         NumberAnimation { target: root; property: "cycle"; from: 0; to: 1; duration: 1332 }
-        ScriptAction { script: root.offset = (root.offset + 270) % 360 }
+        ScriptAction { script: root.advance() }
     }
 
     Shape {

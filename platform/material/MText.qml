@@ -31,7 +31,7 @@ Text {
         }
         return value.slice(0, end)
     }
-    property var textStyle: MaterialTheme.typography.bodyLarge
+    property textStyle textStyle: MaterialTheme.typography.bodyLarge
     property int fontWeight: textStyle.weight
     property string fullText
     property int maximumLength: 10000

@@ -16,6 +16,7 @@ namespace platform::material {
 // One role of the type scale. Sizes are pixel sizes (1 sp is one QML pixel).
 struct TextStyle {
     Q_GADGET
+    QML_VALUE_TYPE(textStyle)
     Q_PROPERTY(qreal pixelSize MEMBER pixelSize CONSTANT)
     Q_PROPERTY(qreal lineHeight MEMBER lineHeight CONSTANT)
     Q_PROPERTY(int weight MEMBER weight CONSTANT)

@@ -8,8 +8,8 @@ Rectangle {
     id: root
     property Item topBar: null
     default property alias content: body.data
-    readonly property real topPadding: topBar
-        ? (topBar.expandedHeight !== undefined ? topBar.expandedHeight : topBar.height) : 0
+    // A top bar's implicit height is its full height (the expanded one for a bar that collapses).
+    readonly property real topPadding: topBar ? topBar.implicitHeight : 0
     property color contentColor: MaterialTheme.colorScheme.onBackground
 
     color: MaterialTheme.colorScheme.background

@@ -7,7 +7,9 @@ Navigator::Navigator(inject::Container& container, Screen* first, QObject* paren
     push(first);
 }
 
-Screen::~Screen() {
+Screen::~Screen() { disposeRetired(); }
+
+void Screen::disposeRetired() {
     for (auto& [key, model] : retired_) model->onDispose();
     retired_.clear();
 }
@@ -17,6 +19,9 @@ Navigator::~Navigator() {
         Screen* s = stack_.back();
         stack_.pop_back();
         retireScreen(s);
+        // A content may still show the screen here: its models go while the screen is whole,
+        // so what their going updates never reads a half-destroyed screen.
+        s->disposeRetired();
         delete s;
     }
 }

@@ -26,7 +26,8 @@ class Navigator;
 // reaches the model only through post() (see below), never through a pointer of its own.
 class ScreenModel : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("a screen model is made by the dependency container")
 public:
     explicit ScreenModel(QObject* parent = nullptr) : QObject(parent) {}
     ~ScreenModel() override { scope_.detach(); }
@@ -51,9 +52,11 @@ private:
     runtime::CoroutineScope scope_;
 };
 
+// QML knows it as NavigatorScreen: QtQuick's attached Screen already has the plain name.
 class Screen : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(NavigatorScreen)
+    QML_UNCREATABLE("a screen is made in C++ and pushed on a Navigator")
     Q_PROPERTY(QString key READ key CONSTANT)
     Q_PROPERTY(QUrl content READ content CONSTANT)
     Q_PROPERTY(platform::navigator::Navigator* navigator READ navigator CONSTANT)
@@ -76,6 +79,7 @@ public:
 
 private:
     friend class Navigator;
+    void disposeRetired();
     Navigator* navigator_ = nullptr;
     bool popped_ = false;
     // The models of a popped screen, disposed when the screen is deleted, after its content.

@@ -7,9 +7,9 @@ import Velmorin.Platform
 Item {
     id: root
     property Navigator navigator: null
-    readonly property Item currentContent: loader.item
+    readonly property Item currentContent: loader.item as Item
 
-    property var shownScreen: null
+    property NavigatorScreen shownScreen: null
 
     Loader {
         id: loader

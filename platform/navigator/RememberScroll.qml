@@ -11,13 +11,15 @@ import Velmorin.Platform
 QtObject {
     id: root
     property Flickable flickable: null
-    property var screen: null
+    property NavigatorScreen screen: null
     property string name: "scroll"
 
     // The saved position still to be restored: a distance, or a row and an offset for a list.
     property var pending: null
     readonly property bool ready: flickable !== null && screen !== null && screen.navigator !== null
-    readonly property bool isList: flickable !== null && typeof flickable.positionViewAtIndex === "function"
+    // The flickable when it is a ListView, else null.
+    readonly property ListView list: flickable as ListView
+    readonly property bool isList: list !== null
 
     function top() { return flickable.originY - flickable.topMargin }
     function maxY() {
@@ -25,16 +27,16 @@ QtObject {
     }
     function position() {
         if (!isList) return flickable.contentY - top()
-        const index = flickable.indexAt(flickable.contentX, flickable.contentY + flickable.topMargin)
-        const item = index >= 0 ? flickable.itemAtIndex(index) : null
+        const index = list.indexAt(list.contentX, list.contentY + list.topMargin)
+        const item = index >= 0 ? list.itemAtIndex(index) : null
         return item ? { index: index, offset: flickable.contentY - item.y } : { index: 0, offset: -flickable.topMargin }
     }
     function restoreList(saved) {
-        if (flickable.count <= saved.index) return false
-        flickable.positionViewAtIndex(saved.index, ListView.Beginning)
-        const item = flickable.itemAtIndex(saved.index)
+        if (list.count <= saved.index) return false
+        list.positionViewAtIndex(saved.index, ListView.Beginning)
+        const item = list.itemAtIndex(saved.index)
         if (!item) return false
-        flickable.contentY = Math.max(top(), item.y + saved.offset)
+        list.contentY = Math.max(top(), item.y + saved.offset)
         return true
     }
     function restoreFlickable(saved) {
@@ -61,7 +63,7 @@ QtObject {
         function onHeightChanged() { root.tryRestore() }
     }
     property Connections watchList: Connections {
-        target: root.isList ? root.flickable : null
+        target: root.list
         function onCountChanged() { root.tryRestore() }
     }
     Component.onCompleted: {

@@ -50,38 +50,27 @@ TestCase {
         NavigatorHost { width: testCase.width; height: testCase.height }
     }
 
-    // A screen stand-in whose model holds an injected state.
+    // The real screen and model; the test sends what the detail fetch yields.
     Component {
-        id: fakeScreenComponent
-        QtObject {
-            property string title: "Season One"
-            property string url: ""
-            property var navigator: null
-            property var taps: []
-            property var fetches: []
-            property var model: QtObject {
-                property int status: ShowDetailModel.SUCCESS
-                property var contestants: null
-                function fetchShowDetails(url) { fetches.push(url) }
-            }
-            function openParticipantDetail(participant, votingOption) {
-                taps.push({ participant: participant, votingOption: votingOption })
-            }
-        }
+        id: sessionComponent
+        DetailSession {}
     }
     Component {
         id: contentComponent
-        ShowDetailScreen { width: testCase.width; height: testCase.height }
+        ShowDetailScreenContent { width: testCase.width; height: testCase.height }
     }
 
-    function injected(status, contestants) {
-        const screen = createTemporaryObject(fakeScreenComponent, testCase)
-        screen.model.status = status
-        screen.model.contestants = contestants
-        const view = createTemporaryObject(contentComponent, testCase, { screen: screen })
+    // The content once the model took a result of `status` whose data is `detail`: a detail
+    // file's text ("" for none), or a number of contestants all in the others' section.
+    function injected(status, detail) {
+        const session = createTemporaryObject(sessionComponent, testCase)
+        const view = createTemporaryObject(contentComponent, testCase, { screen: session.screen })
         verify(view)
+        if (typeof detail === "number") session.sendManyContestants(detail)
+        else session.send(status, detail)
+        tryCompare(view, "status", status)
         waitForRendering(view)
-        return { screen: screen, view: view }
+        return { session: session, view: view }
     }
 
     function detailJson(participants) {
@@ -179,7 +168,7 @@ TestCase {
         ]
     }
     function test_placeholderWhenTheContestantListIsAbsent(data) {
-        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(data.json))
+        const t = injected(ShowDetailModel.SUCCESS, data.json)
         const cards = findAll(t.view, "emptyPlaceholderCard")
         compare(cards.length, 1)
         const message = Strings.get("error_empty_contestant")
@@ -199,7 +188,7 @@ TestCase {
     }
 
     function test_emptyContestantListShowsNothing() {
-        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants("{\"participants\": []}"))
+        const t = injected(ShowDetailModel.SUCCESS, "{\"participants\": []}")
         const list = find(t.view, "contestantList")
         compare(list.count, 0)
         verify(!find(t.view, "emptyPlaceholderCard"))
@@ -209,16 +198,16 @@ TestCase {
         return [{ tag: "ERROR", status: ShowDetailModel.ERROR }, { tag: "NONE", status: ShowDetailModel.NONE }]
     }
     function test_errorAndIdleShowNoList(data) {
-        const t = injected(data.status, DetailFixture.contestants(detailJson([{ name: "A" }])))
+        const t = injected(data.status, detailJson([{ name: "A" }]))
         verify(!find(t.view, "contestantList"))
         verify(!progressDialog(t.view))
         compare(find(t.view, "topBarTitle").text, "Season One")
     }
 
     function test_sectionsInOrderWithTheirHeadings() {
-        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(detailJson([
+        const t = injected(ShowDetailModel.SUCCESS, detailJson([
             { name: "A", isNominated: true }, { name: "B", isCaptain: true },
-            { name: "C" }, { name: "D", eliminated_date: "2024-01-07" }])))
+            { name: "C" }, { name: "D", eliminated_date: "2024-01-07" }]))
         const list = find(t.view, "contestantList")
         const seen = []
         for (let i = 0; i < list.count; ++i) {
@@ -249,7 +238,7 @@ TestCase {
     // ---- the card --------------------------------------------------------------
 
     function firstCard(participant) {
-        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.contestants(detailJson([participant])))
+        const t = injected(ShowDetailModel.SUCCESS, detailJson([participant]))
         tryVerify(function() { return find(t.view, "contestantCard") !== null })
         const card = find(t.view, "contestantCard")
         waitForRendering(t.view)
@@ -332,14 +321,19 @@ TestCase {
 
     function test_tapOnABadgeDoesNothingATapOnTheCardOpensTheContestant() {
         const c = firstCard({ name: "Ann", isNominated: true, dial_number: "900" })
+        const nav = c.t.session.navigator
         const chip = find(c.card, "badgeNominated")
         mouseClick(chip)
-        compare(c.t.screen.taps.length, 0)
+        compare(nav.size, 2)
         mouseClick(find(c.card, "contestantName"))
-        compare(c.t.screen.taps.length, 1)
+        compare(nav.size, 3)
+        compare(nav.top.key, "ui.participant.ParticipantDetailScreen")
         mouseClick(c.card, c.card.width - 4, c.card.height / 2)
-        compare(c.t.screen.taps.length, 2)
-        verify(c.t.screen.taps[0].participant !== undefined && c.t.screen.taps[0].participant !== null)
+        compare(nav.size, 4)
+        // The contestant's screen reads the tapped record back once its model is made.
+        verify(nav.top.model)
+        compare(nav.top.participantState.name, "Ann")
+        compare(nav.top.participantState.dialNumber, "900")
     }
 
     function test_tapOnACardPushesTheContestantsScreen() {
@@ -359,7 +353,7 @@ TestCase {
     // ---- laziness --------------------------------------------------------------
 
     function test_longListMakesDelegatesOnlyForTheRowsInView() {
-        const t = injected(ShowDetailModel.SUCCESS, DetailFixture.manyContestants(10000))
+        const t = injected(ShowDetailModel.SUCCESS, 10000)
         const list = find(t.view, "contestantList")
         compare(list.count, 10001)  // the others' heading and 10,000 cards
         // Rows the view lays out; pooled rows (waiting to be reused) are counted apart.

@@ -13,58 +13,33 @@ Item {
 
     Component {
         id: renderComponent
-        HomeScreen.RenderHomeScreen {
+        HomeScreenContent.RenderHomeScreen {
             width: 388
             height: 900
         }
     }
     Component {
         id: showRowComponent
-        HomeScreen.RenderShowRow {
+        HomeScreenContent.RenderShowRow {
             width: 388
         }
     }
     Component {
         id: reviewerRowComponent
-        HomeScreen.RenderReviewerRow {
+        HomeScreenContent.RenderReviewerRow {
             width: 388
         }
     }
     Component {
         id: contentComponent
-        HomeScreen {
+        HomeScreenContent {
             anchors.fill: parent
         }
     }
-    // Stands in for the C++ screen: its model's state is set by the test and
-    // the tap handlers record what they receive.
+    // The real screen and model; the test sends what the index fetches yield.
     Component {
-        id: fakeScreenComponent
-        QtObject {
-            property var navigator: null
-            property string key: "ui.home.HomeScreen"
-            property QtObject model: QtObject {
-                property int status: HomeScreenModel.Loading
-                property var showList: null
-                property int fetches: 0
-                function fetchShows() { fetches += 1 }
-            }
-            property var shows: []
-            property var reviewers: []
-            // Set to a fakeNavigator to keep the body's scroll position.
-            function openShowDetail(show) { shows = shows.concat([show]) }
-            function openReviewerChannel(reviewer) { reviewers = reviewers.concat([reviewer]) }
-        }
-    }
-
-    // Keeps saved states as the navigator does while a screen is on its stack.
-    Component {
-        id: fakeNavigatorComponent
-        QtObject {
-            property var states: ({})
-            function saveState(key, name, value) { states[key + "/" + name] = value }
-            function savedState(key, name) { return states[key + "/" + name] }
-        }
+        id: sessionComponent
+        HomeSession {}
     }
 
     TestCase {
@@ -262,10 +237,11 @@ Item {
         }
 
         function test_contentFetchesAndFollowsTheState() {
-            const screen = createTemporaryObject(fakeScreenComponent, root)
-            const content = createTemporaryObject(contentComponent, root, { screen: screen })
+            const session = createTemporaryObject(sessionComponent, root)
+            const content = createTemporaryObject(contentComponent, root, { screen: session.screen })
             verify(content)
-            compare(screen.model.fetches, 1)
+            tryVerify(() => session.fetches() === 1)
+            compare(content.model.status, HomeScreenModel.Loading)
             waitForRendering(content)
             // Loading: the progress dialog and nothing else.
             compare(findCards(content, "showCard", []).length, 0)
@@ -274,15 +250,16 @@ Item {
             verify(progress.item.dialog.visible)
             verify(progress.item.dialog.modal)
 
-            screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
-            screen.model.status = HomeScreenModel.Success
+            session.sendSuccess({ shows: [season, bareShow], reviewers: [reviewer] })
+            tryCompare(content.model, "status", HomeScreenModel.Success)
             waitForRendering(content)
             compare(findCards(content, "showCard", []).length, 2)
             compare(findCards(content, "reviewerCard", []).length, 1)
 
             verify(!progress.item)
 
-            screen.model.status = HomeScreenModel.Error
+            session.sendError(1002)
+            tryCompare(content.model, "status", HomeScreenModel.Error)
             waitForRendering(content)
             verify(!progress.item)
             compare(findCards(content, "showCard", []).length, 0)
@@ -295,16 +272,19 @@ Item {
                 shows.push(Object.assign({}, bareShow, { title: "Season " + i, host: "Host " + i }))
             return shows
         }
-        function successContent(showList, navigator) {
-            const screen = createTemporaryObject(fakeScreenComponent, root)
-            screen.model.showList = showList
-            screen.model.status = HomeScreenModel.Success
-            if (navigator) screen.navigator = navigator
-            const content = createTemporaryObject(contentComponent, root, { screen: screen })
+        // The content on a session whose index fetch succeeded with `showList` (a session
+        // given again keeps its model, and with it the state it reached).
+        function successContent(showList, session) {
+            if (!session) session = createTemporaryObject(sessionComponent, root)
+            const content = createTemporaryObject(contentComponent, root, { screen: session.screen })
+            if (content.model.status !== HomeScreenModel.Success) {
+                session.sendSuccess(showList)
+                tryCompare(content.model, "status", HomeScreenModel.Success)
+            }
             waitForRendering(content)
             const list = findChild(content, "homeList")
             list.forceLayout()
-            return { screen: screen, content: content, list: list }
+            return { session: session, content: content, list: list }
         }
         function topOf(item, content) { return item.mapToItem(content, 0, 0).y }
 
@@ -385,14 +365,14 @@ Item {
         // Leaving the screen and coming back restores where the body was scrolled to: the
         // same row at the same place under the collapsed bar.
         function test_scrollPositionIsKeptWhileTheScreenIsOnTheStack() {
-            const navigator = createTemporaryObject(fakeNavigatorComponent, root)
+            const session = createTemporaryObject(sessionComponent, root)
             const showList = { shows: manyShows(40), reviewers: [reviewer] }
             const rowAtTop = function(t) {
                 const y = t.list.contentY + t.list.topMargin
                 const index = t.list.indexAt(0, y)
                 return { index: index, y: t.list.itemAtIndex(index).mapToItem(t.content, 0, 0).y }
             }
-            let t = successContent(showList, navigator)
+            let t = successContent(showList, session)
             t.list.contentY = t.list.originY - t.list.topMargin + 1000
             t.list.forceLayout()
             const before = rowAtTop(t)
@@ -400,31 +380,33 @@ Item {
             root.watched = t.content
             t.content.destroy()
             tryVerify(() => root.watched === null)  // gone, and its scroll position kept
-            t = successContent(showList, navigator)
+            t = successContent(showList, session)
             tryVerify(() => rowAtTop(t).index === before.index)
             compare(rowAtTop(t).y, before.y)
             compare(findChild(t.content, "homeTopBar").height, 64)
         }
 
+        // A show's tap pushes its screen with its title and detail address (the empty text
+        // when absent); a reviewer's tap hands the channel's address to the desktop.
         function test_taps() {
-            const screen = createTemporaryObject(fakeScreenComponent, root)
-            screen.model.showList = { shows: [season, bareShow], reviewers: [reviewer] }
-            screen.model.status = HomeScreenModel.Success
-            const content = createTemporaryObject(contentComponent, root, { screen: screen })
-            waitForRendering(content)
-            const shows = findCards(content, "showCard", [])
+            const t = successContent({ shows: [season, bareShow], reviewers: [reviewer] })
+            const navigator = t.session.navigator
+            const shows = findCards(t.content, "showCard", [])
             // The window's first pointer event after the content is made settles its hover state.
-            mouseMove(content, 1, 1)
+            mouseMove(t.content, 1, 1)
             mouseClick(shows[1].surface)
-            compare(screen.shows.length, 1)
-            compare(screen.shows[0].title, null)
+            compare(navigator.size, 2)
+            compare(navigator.top.key, "ui.detail.ShowDetailScreen")
+            compare(navigator.top.title, "")
+            compare(navigator.top.url, "")
             mouseClick(shows[0].surface)
-            compare(screen.shows[1].title, "Season One")
-            compare(screen.shows[1].moreInfo, "http://127.0.0.1:1/s1.json")
-            const reviewers = findCards(content, "reviewerCard", [])
+            compare(navigator.size, 3)
+            compare(navigator.top.title, "Season One")
+            compare(navigator.top.url, "http://127.0.0.1:1/s1.json")
+            const reviewers = findCards(t.content, "reviewerCard", [])
             mouseClick(reviewers[0].surface)
-            compare(screen.reviewers.length, 1)
-            compare(screen.reviewers[0].url, "https://example.org/c")
+            tryVerify(() => t.session.opened().length === 1)
+            compare(t.session.opened(), ["https://example.org/c"])
         }
     }
 }

@@ -14,7 +14,7 @@ Item {
         name: "ParticipantScreen"
         when: windowShown
 
-        readonly property string contentUrl: "qrc:/Velmorin/ui/participant/ParticipantDetailScreen.qml"
+        readonly property string contentUrl: "qrc:/Velmorin/ui/participant/ParticipantDetailScreenContent.qml"
         readonly property var voting: ({
             official_vote: [
                 { name: "Vote on the web", link: "https://vote.example.invalid/a" },

@@ -16,13 +16,13 @@ Item {
     Component { id: smallBar; SmallTopAppBar { width: 400 } }
     Component { id: mediumBar; MediumTopAppBar { width: 400 } }
     Component { id: chip; AssistChip {} }
-    Component { id: showRow; HomeScreen.RenderShowRow { width: 388 } }
-    Component { id: reviewerRow; HomeScreen.RenderReviewerRow { width: 388 } }
-    Component { id: contestantRow; ShowDetailScreen.ContestantRowContent { width: 388 } }
-    Component { id: sectionHeading; ShowDetailScreen.SectionHeading { width: 388 } }
-    Component { id: placeholder; ShowDetailScreen.EmptyPlaceholder { width: 388 } }
-    Component { id: voteRow; ParticipantDetailScreen.VoteOptionRow { width: 388 } }
-    Component { id: historyRow; ParticipantDetailScreen.HistoryRow { width: 388 } }
+    Component { id: showRow; HomeScreenContent.RenderShowRow { width: 388 } }
+    Component { id: reviewerRow; HomeScreenContent.RenderReviewerRow { width: 388 } }
+    Component { id: contestantRow; ShowDetailScreenContent.ContestantRowContent { width: 388 } }
+    Component { id: sectionHeading; ShowDetailScreenContent.SectionHeading { width: 388 } }
+    Component { id: placeholder; ShowDetailScreenContent.EmptyPlaceholder { width: 388 } }
+    Component { id: voteRow; ParticipantDetailScreenContent.VoteOptionRow { width: 388 } }
+    Component { id: historyRow; ParticipantDetailScreenContent.HistoryRow { width: 388 } }
     // What the characters measure when drawn as they are, and a text that reads markup.
     Component { id: plainReference; Text { textFormat: Text.PlainText } }
     Component { id: markupReader; Text { textFormat: Text.AutoText } }

@@ -405,7 +405,7 @@ protected:
 
 TEST_F(HomeScreenTest, KeepsOneModelUnderItsKey) {
     EXPECT_EQ(screen->key(), "ui.home.HomeScreen");
-    EXPECT_EQ(screen->content(), QUrl("qrc:/Velmorin/ui/home/HomeScreen.qml"));
+    EXPECT_EQ(screen->content(), QUrl("qrc:/Velmorin/ui/home/HomeScreenContent.qml"));
     HomeScreenModel* first = screen->model();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(screen->model(), first);

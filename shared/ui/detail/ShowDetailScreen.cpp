@@ -182,7 +182,7 @@ ShowDetailScreen::ShowDetailScreen(QString title, QString url, QObject* parent)
     : Screen(parent), title_(std::move(title)), url_(std::move(url)) {}
 
 QUrl ShowDetailScreen::content() const {
-    return QUrl(QStringLiteral("qrc:/Velmorin/ui/detail/ShowDetailScreen.qml"));
+    return QUrl(QStringLiteral("qrc:/Velmorin/ui/detail/ShowDetailScreenContent.qml"));
 }
 
 ShowDetailModel* ShowDetailScreen::model() { return screenModel<ShowDetailModel>(); }

@@ -79,7 +79,8 @@ QList<ContestantListRow> contestantRows(const std::optional<model::ShowDetail>& 
 // the rows in view.
 class ContestantListModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("the contestant list is made by its screen model")
 public:
     enum Role {
         KindRole = Qt::UserRole + 1,  // "heading" | "contestant" | "placeholder"
@@ -164,10 +165,11 @@ private:
 
 // ---- Screen -----------------------------------------------------------------
 
+// Its content is ShowDetailScreenContent.qml.
 class ShowDetailScreen : public platform::navigator::Screen {
     Q_OBJECT
-    // Anonymous: its content file ShowDetailScreen.qml carries the QML type name.
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("a show's screen is pushed by the home screen")
     Q_PROPERTY(ui::detail::ShowDetailModel* model READ model CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString url READ url CONSTANT)

@@ -152,7 +152,7 @@ HomeScreenModel::Status HomeScreenModel::status() const {
 // HomeScreen -------------------------------------------------------------------
 
 QUrl HomeScreen::content() const {
-    return QUrl(QStringLiteral("qrc:/Velmorin/ui/home/HomeScreen.qml"));
+    return QUrl(QStringLiteral("qrc:/Velmorin/ui/home/HomeScreenContent.qml"));
 }
 
 HomeScreenModel* HomeScreen::model() {

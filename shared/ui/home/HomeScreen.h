@@ -123,9 +123,11 @@ private:
     QVariant showListValue_;  // homeScreenState_'s index for QML
 };
 
+// Its content is HomeScreenContent.qml.
 class HomeScreen : public platform::navigator::Screen {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("the home screen is made by the application")
     Q_PROPERTY(ui::home::HomeScreenModel* model READ model CONSTANT)
 public:
     static constexpr const char* QualifiedName = "ui.home.HomeScreen";

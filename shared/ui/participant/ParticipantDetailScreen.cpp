@@ -106,7 +106,7 @@ ParticipantDetailScreen::ParticipantDetailScreen(QString query, QString strVotin
 QString ParticipantDetailScreen::key() const { return QString::fromLatin1(QualifiedName); }
 
 QUrl ParticipantDetailScreen::content() const {
-    return QUrl(QStringLiteral("qrc:/Velmorin/ui/participant/ParticipantDetailScreen.qml"));
+    return QUrl(QStringLiteral("qrc:/Velmorin/ui/participant/ParticipantDetailScreenContent.qml"));
 }
 
 ParticipantDetailViewModel* ParticipantDetailScreen::model() {

@@ -67,9 +67,11 @@ void openUnofficialVote(const model::UnofficialVotingItem& item, const Participa
 
 // The screen decodes its two arguments once, when its model is made, and hands QML the
 // records as properties.
+// Its content is ParticipantDetailScreenContent.qml.
 class ParticipantDetailScreen : public platform::navigator::Screen {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("a contestant's screen is pushed by the show's screen")
     Q_PROPERTY(ui::participant::ParticipantDetailViewModel* model READ model CONSTANT)
     // The two states, as QML maps of their records: empty records until the decoding ran.
     Q_PROPERTY(QVariantMap participantState READ participantState NOTIFY statesChanged)

@@ -1,6 +1,6 @@
-// Test helpers for tst_detail.qml, as the QML singleton DetailFixture (import VelmorinTest):
-// contestant lists built from JSON, a loopback HTTP server on 127.0.0.1, and a navigator of the
-// application's own container with a show's screen pushed on a stub root screen.
+// Test helpers for tst_detail.qml, as the QML singleton DetailFixture (import VelmorinTest): a
+// loopback HTTP server on 127.0.0.1, and a navigator of the application's own container with a
+// show's screen pushed on a stub root screen.
 #include <algorithm>
 #include <QCoreApplication>
 #include <QFile>
@@ -15,8 +15,6 @@
 #include <memory>
 
 #include "di/AppModule.h"
-#include "model/Json.h"
-#include "model/Records.h"
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
 #include "support/BareScreen.h"
@@ -29,34 +27,6 @@ namespace {
 class DetailFixture : public QObject {
     Q_OBJECT
 public:
-    // A contestant list for a decoded detail file; an empty text stands for a result without data.
-    Q_INVOKABLE QObject* contestants(const QString& detailJson) {
-        auto* list = new ui::detail::ContestantListModel;
-        if (detailJson.isEmpty())
-            list->setShowDetail(std::nullopt);
-        else
-            list->setShowDetail(model::Json{.ignoreUnknownKeys = true}.decodeFromQString<model::ShowDetail>(detailJson));
-        QQmlEngine::setObjectOwnership(list, QQmlEngine::JavaScriptOwnership);
-        return list;
-    }
-
-    // `count` contestants, all in the others' section.
-    Q_INVOKABLE QObject* manyContestants(int count) {
-        QList<model::ParticipantItem> participants;
-        participants.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            model::ParticipantItem p;
-            p.name = QStringLiteral("Contestant %1").arg(i);
-            participants.append(p);
-        }
-        model::ShowDetail detail;
-        detail.participants = participants;
-        auto* list = new ui::detail::ContestantListModel;
-        list->setShowDetail(detail);
-        QQmlEngine::setObjectOwnership(list, QQmlEngine::JavaScriptOwnership);
-        return list;
-    }
-
     // The address at which `body` is served (after `delayMs`).
     Q_INVOKABLE QString serve(const QString& path, const QString& body, int delayMs = 0) {
         if (!server_) server_ = std::make_unique<LoopbackServer>();

@@ -4,4 +4,5 @@ void registerQmlFixtures() {
     registerDetailFixture();
     registerParticipantFixtures();
     registerPictureServer();
+    registerScriptedScreens();
 }

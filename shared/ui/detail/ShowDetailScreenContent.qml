@@ -8,9 +8,9 @@ Item {
     id: screenContent
     objectName: "showDetailContent"
 
-    required property var screen
+    required property ShowDetailScreen screen
     // The screen's model from the navigator's store (created on first request).
-    readonly property var model: screen ? screen.model : null
+    readonly property ShowDetailModel model: screen ? screen.model : null
     readonly property int status: model ? model.status : ShowDetailModel.NONE
 
     // The fetch effect, keyed by the screen's address: runs on every entry into the content.
@@ -19,26 +19,34 @@ Item {
     Scaffold {
         id: scaffold
         anchors.fill: parent
-        topBar: ShowDetailTopBar { title: screenContent.screen ? screenContent.screen.title : "" }
+        topBar: ShowDetailTopBar {
+            title: screenContent.screen ? screenContent.screen.title : ""
+            onBackClicked: screenContent.screen.navigator.pop()
+        }
 
         ShowDetailBody {
             anchors.fill: parent
             innerTopPadding: scaffold.topPadding
+            status: screenContent.status
+            screen: screenContent.screen
+            contestants: screenContent.model ? screenContent.model.contestants : null
         }
     }
 
     // ---- Top bar -------------------------------------------------------------
 
     component ShowDetailTopBar: SmallTopAppBar {
+        id: bar
         objectName: "showDetailTopBar"
-        navigationIcon: ShowDetailBackButton {}
+        // The back button's tap: the content pops the screen.
+        signal backClicked()
+        navigationIcon: ShowDetailBackButton { onClicked: bar.backClicked() }
     }
 
     component ShowDetailBackButton: IconButton {
         objectName: "showDetailBackButton"
         iconName: "arrow_back"
         contentDescription: "Back Button"
-        onClicked: screenContent.screen.navigator.pop()
     }
 
     // ---- Body ----------------------------------------------------------------
@@ -47,23 +55,39 @@ Item {
         id: body
         objectName: "showDetailBody"
         property real innerTopPadding: 0
+        property int status: ShowDetailModel.NONE
+        property ShowDetailScreen screen: null
+        property ContestantListModel contestants: null
 
         Loader {
             objectName: "showDetailProgress"
             anchors.fill: parent
-            active: screenContent.status === ShowDetailModel.LOADING
+            active: body.status === ShowDetailModel.LOADING
             sourceComponent: QuProgressIndicator {}
         }
-        Loader {
+        ContestantListSlot {
             objectName: "showDetailList"
             anchors.fill: parent
-            active: screenContent.status === ShowDetailModel.SUCCESS
-            sourceComponent: RenderContestantList {
-                innerTopPadding: body.innerTopPadding
-                rows: screenContent.model ? screenContent.model.contestants : null
-            }
+            active: body.status === ShowDetailModel.SUCCESS
+            innerTopPadding: body.innerTopPadding
+            screen: body.screen
+            rows: body.contestants
         }
         // ERROR and NONE: nothing under the top bar.
+    }
+
+    // Holds the contestant list while it is loaded; the list reads what it shows from here
+    // (its parent), as var: in Qt 6.4 `as` gives null for an inline component type.
+    component ContestantListSlot: Loader {
+        property real innerTopPadding: 0
+        property ShowDetailScreen screen: null
+        property ContestantListModel rows: null
+        sourceComponent: RenderContestantList {
+            readonly property var slot: parent
+            innerTopPadding: slot ? slot.innerTopPadding : 0
+            screen: slot ? slot.screen : null
+            rows: slot ? slot.rows : null
+        }
     }
 
     // ---- Contestant list -------------------------------------------------------
@@ -71,7 +95,8 @@ Item {
     component RenderContestantList: Item {
         id: listRoot
         property real innerTopPadding: 0
-        property var rows: null
+        property ShowDetailScreen screen: null
+        property ContestantListModel rows: null
 
         ListView {
             id: list
@@ -87,58 +112,72 @@ Item {
             // Rows that scroll out go to a pool and come back with another contestant's
             // roles: scrolling a long season rebinds cards instead of building them.
             reuseItems: true
+            delegate: ContestantListRow {}
+        }
+    }
 
-            delegate: Loader {
-                id: row
-                required property int index
-                required property string kind
-                required property string textKey
-                required property bool hasImage
-                required property string image
-                required property string name
-                required property string eliminatedDate
-                required property bool showsDate
-                required property bool captain
-                required property bool nominated
-                required property bool evicted
-                required property var participant
-                required property var votingOption
+    // One row of RenderContestantList: it loads a heading, the placeholder or a contestant's
+    // card, which read the row's roles from it (their parent).
+    // They hold it as var: in Qt 6.4 `as` gives null for an inline component type.
+    component ContestantListRow: Loader {
+        id: row
+        required property int index
+        required property string kind
+        required property string textKey
+        required property bool hasImage
+        required property string image
+        required property string name
+        required property string eliminatedDate
+        required property bool showsDate
+        required property bool captain
+        required property bool nominated
+        required property bool evicted
+        required property var participant
+        required property var votingOption
+        // The RenderContestantList around the row's view.
+        readonly property var list: ListView.view ? ListView.view.parent : null
 
-                width: ListView.view.width
-                sourceComponent: kind === "heading" ? headingItem
-                               : kind === "placeholder" ? placeholderItem : contestantItem
+        width: ListView.view ? ListView.view.width : 0
+        sourceComponent: kind === "heading" ? headingItem
+                       : kind === "placeholder" ? placeholderItem : contestantItem
 
-                Component {
-                    id: headingItem
-                    SectionHeading { text: Strings.get(row.textKey) }
+        Component {
+            id: headingItem
+            SectionHeading {
+                readonly property var row: parent
+                text: row ? Strings.get(row.textKey) : ""
+            }
+        }
+        Component {
+            id: placeholderItem
+            EmptyPlaceholder {
+                readonly property var row: parent
+                message: row ? Strings.get(row.textKey) : ""
+                // The list's own modifier once more: padded by the scaffold's inner padding.
+                outerTopPadding: row && row.list ? row.list.innerTopPadding : 0
+            }
+        }
+        Component {
+            id: contestantItem
+            Column {
+                id: contestant
+                readonly property var row: parent
+                RenderContestantRow {
+                    readonly property var row: contestant.row
+                    width: row ? row.width : 0
+                    screen: row && row.list ? row.list.screen : null
+                    hasImage: row ? row.hasImage : false
+                    image: row ? row.image : ""
+                    name: row ? row.name : ""
+                    eliminatedDate: row ? row.eliminatedDate : ""
+                    showsDate: row ? row.showsDate : false
+                    captain: row ? row.captain : false
+                    nominated: row ? row.nominated : false
+                    evicted: row ? row.evicted : false
+                    participant: row ? row.participant : null
+                    votingOption: row ? row.votingOption : null
                 }
-                Component {
-                    id: placeholderItem
-                    EmptyPlaceholder {
-                        message: Strings.get(row.textKey)
-                        // The list's own modifier once more: padded by the scaffold's inner padding.
-                        outerTopPadding: listRoot.innerTopPadding
-                    }
-                }
-                Component {
-                    id: contestantItem
-                    Column {
-                        RenderContestantRow {
-                            width: row.width
-                            hasImage: row.hasImage
-                            image: row.image
-                            name: row.name
-                            eliminatedDate: row.eliminatedDate
-                            showsDate: row.showsDate
-                            captain: row.captain
-                            nominated: row.nominated
-                            evicted: row.evicted
-                            participant: row.participant
-                            votingOption: row.votingOption
-                        }
-                        Item { width: 1; height: Dimens.space }
-                    }
-                }
+                Item { width: 1; height: Dimens.space }
             }
         }
     }
@@ -207,10 +246,11 @@ Item {
         property bool evicted
         property var participant
         property var votingOption
+        property ShowDetailScreen screen: null
 
         // The card's tap: the contestant's screen with the two screen arguments.
         function openParticipantDetail() {
-            screenContent.screen.openParticipantDetail(participant, votingOption)
+            if (screen) screen.openParticipantDetail(participant, votingOption)
         }
 
         height: surface.height
@@ -297,12 +337,13 @@ Item {
 
     // Each badge on a line of its own, in the order Captain, Nominated, Evicted.
     component ContestantBadges: Column {
+        id: badges
         property bool captain
         property bool nominated
         property bool evicted
-        Row { visible: captain; CaptainBadgeLabel {} }
-        Row { visible: nominated; NominatedBadgeLabel {} }
-        Row { visible: evicted; EvictedBadgeLabel {} }
+        Row { visible: badges.captain; CaptainBadgeLabel {} }
+        Row { visible: badges.nominated; NominatedBadgeLabel {} }
+        Row { visible: badges.evicted; EvictedBadgeLabel {} }
     }
 
     // A flat assist chip whose tap does nothing (it takes the tap, so the card's does not run).

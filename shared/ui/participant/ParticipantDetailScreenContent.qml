@@ -6,10 +6,10 @@ import Velmorin
 
 Item {
     id: content
-    required property var screen
+    required property ParticipantDetailScreen screen
 
     // The screen model; the screen decodes its arguments once, when the model is made.
-    readonly property var screenModel: screen.model
+    readonly property ParticipantDetailViewModel screenModel: screen ? screen.model : null
     // The two states: empty records until the arguments are decoded.
     readonly property var participantState: screen.participantState
     readonly property var votingOptionState: screen.votingOptionState
@@ -34,7 +34,7 @@ Item {
     component ParticipantDetailBody: Flickable {
         id: body
         property real contentPadding: 0
-        property var screen
+        property ParticipantDetailScreen screen
         property var participant
         property var votingOption
 
@@ -140,8 +140,10 @@ Item {
                 Repeater {
                     model: body.history || []
                     VotingSurface {
+                        id: historySurface
+                        required property var modelData
                         objectName: "historySurface"
-                        HistoryCard { width: parent ? parent.width : 0; historyItem: modelData }
+                        HistoryCard { width: parent ? parent.width : 0; historyItem: historySurface.modelData }
                     }
                 }
             }
@@ -187,30 +189,36 @@ Item {
 
     component OfficialVotingCard: Column {
         id: officialCard
-        property var screen
+        property ParticipantDetailScreen screen
         property var votes: []
         Repeater {
             model: officialCard.votes
             VoteOptionRow {
                 required property var modelData
-                width: officialCard.width
+                // The card that the Repeater puts the row in, as var: in Qt 6.4 `as` gives
+                // null for an inline component type.
+                readonly property var card: parent
+                width: card ? card.width : 0
                 title: modelData.name !== null ? modelData.name : ""
-                onTapped: officialCard.screen.openOfficialVote(modelData)
+                onTapped: if (card && card.screen) card.screen.openOfficialVote(modelData)
             }
         }
     }
 
     component UnofficialVotingCard: Column {
         id: unofficialCard
-        property var screen
+        property ParticipantDetailScreen screen
         property var votes: []
         Repeater {
             model: unofficialCard.votes
             VoteOptionRow {
                 required property var modelData
-                width: unofficialCard.width
+                // The card that the Repeater puts the row in, as var: in Qt 6.4 `as` gives
+                // null for an inline component type.
+                readonly property var card: parent
+                width: card ? card.width : 0
                 title: modelData.name !== null ? modelData.name : ""
-                onTapped: unofficialCard.screen.openUnofficialVote(modelData)
+                onTapped: if (card && card.screen) card.screen.openUnofficialVote(modelData)
             }
         }
     }
@@ -274,6 +282,7 @@ Item {
                 Repeater {
                     model: historyRow.notes || []
                     Item {
+                        id: note
                         required property var modelData
                         width: chip.width + 2 * Dimens.space
                         height: chip.height + 2 * Dimens.space
@@ -282,7 +291,7 @@ Item {
                             objectName: "noteChip"
                             x: Dimens.space
                             y: Dimens.space
-                            label: modelData
+                            label: note.modelData
                             onClicked: {}
                         }
                     }

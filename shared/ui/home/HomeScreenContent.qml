@@ -7,8 +7,8 @@ import Velmorin
 Item {
     id: content
     // The C++ HomeScreen (its model, openShowDetail, openReviewerChannel).
-    required property var screen
-    readonly property var model: screen ? screen.model : null
+    required property HomeScreen screen
+    readonly property HomeScreenModel model: screen ? screen.model : null
 
     // Each entry of the content into the window fetches the index again.
     Component.onCompleted: if (model) model.fetchShows()
@@ -129,58 +129,70 @@ Item {
         model: showRows + reviewerRows
         // Rows that scroll out are pooled and rebound to another index.
         reuseItems: true
-        delegate: Loader {
-            id: row
-            required property int index
-            readonly property string kind: render.rowKind(index)
-            readonly property var record: render.rowRecord(index)
-            width: ListView.view.width
-            sourceComponent: kind === "showCard" ? showCard
-                           : kind === "reviewerCard" ? reviewerCard
-                           : kind === "showsTitle" || kind === "reviewersTitle" ? sectionTitle
-                           : spacer
+        delegate: HomeRow {}
+    }
 
-            Component {
-                id: sectionTitle
-                MText {
-                    objectName: row.kind
-                    width: row.width
-                    fullText: row.kind === "showsTitle" ? "Velmorin Shows" : "Youtube Reviewers"
-                    textStyle: MaterialTheme.typography.titleLarge
-                    fontWeight: Font.ExtraBold
+    // One row of RenderHomeScreen: it loads the row's title, spacer or card, which read the
+    // row's kind and record from it (their parent).
+    // They hold it as var: in Qt 6.4 `as` gives null for an inline component type.
+    component HomeRow: Loader {
+        id: row
+        required property int index
+        readonly property var list: ListView.view
+        readonly property string kind: list ? list.rowKind(index) : ""
+        readonly property var record: list ? list.rowRecord(index) : null
+        width: list ? list.width : 0
+        sourceComponent: kind === "showCard" ? showCard
+                       : kind === "reviewerCard" ? reviewerCard
+                       : kind === "showsTitle" || kind === "reviewersTitle" ? sectionTitle
+                       : spacer
+
+        Component {
+            id: sectionTitle
+            MText {
+                readonly property var row: parent
+                objectName: row ? row.kind : ""
+                width: row ? row.width : 0
+                fullText: row && row.kind === "showsTitle" ? "Velmorin Shows" : "Youtube Reviewers"
+                textStyle: MaterialTheme.typography.titleLarge
+                fontWeight: Font.ExtraBold
+            }
+        }
+        Component {
+            id: spacer
+            Item {
+                readonly property var row: parent
+                objectName: row ? row.kind : ""
+                width: row ? row.width : 0
+                height: !row ? 0 : row.kind === "showsSpacer" ? Dimens.doubleSpace
+                      : row.kind === "reviewersSpacerTop" ? Dimens.tripleSpace : Dimens.space
+            }
+        }
+        Component {
+            id: showCard
+            HomeCard {
+                id: showItem
+                readonly property var row: parent
+                objectName: "showCard"
+                readonly property var record: row ? row.record : null
+                width: row ? row.width : 0
+                onClicked: if (row && row.list) row.list.showClick(record)
+                RenderShowRow {
+                    show: showItem.record ?? ({})
                 }
             }
-            Component {
-                id: spacer
-                Item {
-                    objectName: row.kind
-                    width: row.width
-                    height: row.kind === "showsSpacer" ? Dimens.doubleSpace
-                          : row.kind === "reviewersSpacerTop" ? Dimens.tripleSpace : Dimens.space
-                }
-            }
-            Component {
-                id: showCard
-                HomeCard {
-                    objectName: "showCard"
-                    readonly property var record: row.record
-                    width: row.width
-                    onClicked: render.showClick(row.record)
-                    RenderShowRow {
-                        show: row.record ?? ({})
-                    }
-                }
-            }
-            Component {
-                id: reviewerCard
-                HomeCard {
-                    objectName: "reviewerCard"
-                    readonly property var record: row.record
-                    width: row.width
-                    onClicked: render.youtuberClick(row.record)
-                    RenderReviewerRow {
-                        reviewer: row.record ?? ({})
-                    }
+        }
+        Component {
+            id: reviewerCard
+            HomeCard {
+                id: reviewerItem
+                readonly property var row: parent
+                objectName: "reviewerCard"
+                readonly property var record: row ? row.record : null
+                width: row ? row.width : 0
+                onClicked: if (row && row.list) row.list.youtuberClick(record)
+                RenderReviewerRow {
+                    reviewer: reviewerItem.record ?? ({})
                 }
             }
         }
