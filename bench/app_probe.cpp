@@ -1,5 +1,7 @@
 // A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
 // does this). It does nothing unless VELMORIN_PROBE names a scenario:
+//   drawn    "drawn_ns T" at the first frame that shows the home list, then quits (for
+//            timing whole processes from outside)
 //   home     "drawn_ns T" at the first frame that shows the home list, then "rss_kb N" once
 //            the pictures have loaded and the window has been still for a moment
 //   flick    opens the first season, then scrolls its list from top to bottom one step
@@ -14,6 +16,7 @@
 // The probe reads the application only through Qt's meta-object system: the window's root
 // item (its host's navigator), the top screen's model, and items by object name.
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QTimer>
 #include <QVariant>
 
@@ -104,6 +107,17 @@ private:
         QObject* top = topScreen();
         return top ? top->property("model").value<QObject*>() : nullptr;
     }
+    // The key of the top screen's model's `status` enum ("Success", "SUCCESS", ...).
+    QString topStatus() const {
+        QObject* model = topModel();
+        if (!model) return {};
+        const QMetaObject* meta = model->metaObject();
+        const QMetaProperty status = meta->property(meta->indexOfProperty("status"));
+        if (!status.isValid()) return {};
+        const int value = status.read(model).toInt();
+        const char* key = status.isEnumType() ? status.enumerator().valueToKey(value) : nullptr;
+        return key ? QString::fromLatin1(key) : QString();
+    }
     int stackSize() const {
         QObject* nav = navigator();
         return nav ? nav->property("size").toInt() : 0;
@@ -112,15 +126,13 @@ private:
     // Read with the GUI thread blocked (during synchronisation) or on it.
     bool homeListShown() const {
         if (stackSize() != 1) return false;
-        QObject* model = topModel();
-        if (!model || model->property("state").toString() != QLatin1String("Success")) return false;
+        if (topStatus() != QLatin1String("Success")) return false;
         QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
         return card && card->height() > 0;
     }
     QQuickItem* seasonList() const {
         if (stackSize() != 2) return nullptr;
-        QObject* model = topModel();
-        if (!model || model->property("status").toString() != QLatin1String("SUCCESS")) return nullptr;
+        if (topStatus() != QLatin1String("SUCCESS")) return nullptr;
         QQuickItem* list = findListView(window_->contentItem());
         return list && list->property("count").toInt() > 0 ? list : nullptr;
     }
@@ -180,7 +192,9 @@ private:
 
     void homeDrawn() {
         report("drawn_ns " + std::to_string(lastDrawn_));
-        if (scenario_ == "home") {
+        if (scenario_ == "drawn") {
+            QCoreApplication::quit();
+        } else if (scenario_ == "home") {
             whenStill(1000, [this] { reportRss("rss_kb"); report("done"); });
         } else if (scenario_ == "bigindex") {
             whenStill(1000, [this] { reportRss("rss_kb"); scrollHome(); });

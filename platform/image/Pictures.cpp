@@ -151,6 +151,8 @@ private:
                 const http::HttpResponse response = engine.get(request->address.toStdString());
                 if (response.status < 200 || response.status > 299)
                     error = QStringLiteral("HTTP status %1").arg(response.status);
+                else if (state.job.isCancelled())  // the row scrolled away while it loaded
+                    error = QStringLiteral("Cancelled");
                 else
                     image = drawPicture(QByteArray::fromStdString(response.body), *request, &error);
             } catch (const std::exception& e) {

@@ -356,10 +356,17 @@ TestCase {
         const t = injected(ShowDetailModel.SUCCESS, 10000)
         const list = find(t.view, "contestantList")
         compare(list.count, 10001)  // the others' heading and 10,000 cards
+        // Rows the view lays out; pooled rows (waiting to be reused) are counted apart.
+        let pooled = 0
         const made = function() {
-            let n = 0
+            let n = 0, all = 0
             const kids = list.contentItem.children
-            for (let i = 0; i < kids.length; ++i) if (kids[i].kind !== undefined) ++n
+            for (let i = 0; i < kids.length; ++i) {
+                if (kids[i].kind === undefined) continue
+                ++all
+                if (list.itemAtIndex(kids[i].index) === kids[i]) ++n
+            }
+            pooled = Math.max(pooled, all - n)
             return n
         }
         const rowHeight = list.itemAtIndex(1).height
@@ -376,5 +383,6 @@ TestCase {
         // Only what is in view, plus the list's cache margin.
         const bound = fit + Math.ceil(list.cacheBuffer / rowHeight) * 2 + 2
         verify(atTop <= bound && inMiddle <= bound && atEnd <= bound)
+        verify(pooled <= bound, pooled + " pooled delegates")
     }
 }

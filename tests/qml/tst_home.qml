@@ -334,10 +334,17 @@ Item {
             const n = 100000
             const t = successContent({ shows: manyShows(n), reviewers: [reviewer] })
             compare(t.list.count, 2 + n + 3 + 1)
+            // Rows the view lays out; pooled rows (waiting to be reused) are counted apart.
+            let pooled = 0
             const made = function() {
-                let count = 0
+                let count = 0, all = 0
                 const kids = t.list.contentItem.children
-                for (let i = 0; i < kids.length; ++i) if (kids[i].kind !== undefined) ++count
+                for (let i = 0; i < kids.length; ++i) {
+                    if (kids[i].kind === undefined) continue
+                    ++all
+                    if (t.list.itemAtIndex(kids[i].index) === kids[i]) ++count
+                }
+                pooled = Math.max(pooled, all - count)
                 return count
             }
             const cardHeight = findCards(t.content, "showCard", [])[0].height
@@ -351,6 +358,7 @@ Item {
             counts.push(made())
             console.info("items for " + t.list.count + " rows: " + counts.join(", ") + "; bound " + bound)
             for (const c of counts) verify(c > 0 && c <= bound, c + " items")
+            verify(pooled <= bound, pooled + " pooled items")
             verify(findCards(t.content, "reviewerCard", []).length === 1, "the end of the list is reached")
         }
 

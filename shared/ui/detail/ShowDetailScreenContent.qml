@@ -109,6 +109,9 @@ Item {
             clip: true
             model: listRoot.rows
             boundsBehavior: Flickable.StopAtBounds
+            // Rows that scroll out go to a pool and come back with another contestant's
+            // roles: scrolling a long season rebinds cards instead of building them.
+            reuseItems: true
             delegate: ContestantListRow {}
         }
     }

@@ -127,6 +127,8 @@ Item {
         }
 
         model: showRows + reviewerRows
+        // Rows that scroll out are pooled and rebound to another index.
+        reuseItems: true
         delegate: HomeRow {}
     }
 
