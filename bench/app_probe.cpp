@@ -113,7 +113,7 @@ private:
     bool homeListShown() const {
         if (stackSize() != 1) return false;
         QObject* model = topModel();
-        if (!model || model->property("state").toString() != QLatin1String("Success")) return false;
+        if (!model || model->property("status").toString() != QLatin1String("Success")) return false;
         QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
         return card && card->height() > 0;
     }
