@@ -167,10 +167,10 @@ private:
         timer->start(50);
     }
 
+    // As a tap on the first season's card does.
     void openFirstSeason() {
-        QObject* model = topModel();
-        const QVariantList shows = model->property("showList").toMap().value(QStringLiteral("shows")).toList();
-        QMetaObject::invokeMethod(topScreen(), "openShowDetail", Q_ARG(QVariant, shows.value(0)));
+        QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
+        QMetaObject::invokeMethod(topScreen(), "openShowDetail", Q_ARG(QVariant, card->property("record")));
     }
     void back() { QMetaObject::invokeMethod(navigator(), "pop"); }
 

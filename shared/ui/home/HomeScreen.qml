@@ -97,41 +97,22 @@ Item {
     }
 
     // The two sections as the rows of a lazy list: a title, a spacer and a card per show;
-    // a spacer, a title, a spacer and a card per reviewer. Row i's kind and record follow
-    // from the two lists' lengths, so no row list is built, whatever the index's size.
+    // a spacer, a title, a spacer and a card per reviewer. The rows come from HomeListModel,
+    // which makes a card's record only when its row comes into view, whatever the index's size.
     component RenderHomeScreen: ListView {
         id: render
         property var showList: null
         signal showClick(var show)
         signal youtuberClick(var reviewer)
-        readonly property bool hasShows: showList !== null && showList !== undefined
-                                         && showList.shows !== null && showList.shows !== undefined
-        readonly property bool hasReviewers: showList !== null && showList !== undefined
-                                             && showList.reviewers !== null && showList.reviewers !== undefined
-        readonly property int showRows: hasShows ? 2 + showList.shows.length : 0
-        readonly property int reviewerRows: hasReviewers ? 3 + showList.reviewers.length : 0
 
-        function rowKind(i) {
-            if (i < showRows) return i === 0 ? "showsTitle" : i === 1 ? "showsSpacer" : "showCard"
-            const j = i - showRows
-            return j === 0 ? "reviewersSpacerTop" : j === 1 ? "reviewersTitle"
-                 : j === 2 ? "reviewersSpacer" : "reviewerCard"
+        model: HomeListModel {
+            showList: render.showList
         }
-        // The row's show or reviewer; null for titles and spacers, and for a row that is
-        // going away because the lists changed.
-        function rowRecord(i) {
-            const lists = showList ?? null
-            const list = lists === null ? null : i < showRows ? lists.shows : lists.reviewers
-            const at = i < showRows ? i - 2 : i - showRows - 3
-            return list && at >= 0 && at < list.length ? list[at] : null
-        }
-
-        model: showRows + reviewerRows
         delegate: Loader {
             id: row
-            required property int index
-            readonly property string kind: render.rowKind(index)
-            readonly property var record: render.rowRecord(index)
+            required property string kind
+            // The row's show or reviewer; null for titles and spacers.
+            required property var record
             width: ListView.view.width
             sourceComponent: kind === "showCard" ? showCard
                            : kind === "reviewerCard" ? reviewerCard
