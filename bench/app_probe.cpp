@@ -13,6 +13,13 @@
 //            steps of 400 px from the top ("frames ..."), and closes the window ("close_ns T").
 //            A window not done by VELMORIN_PROBE_CLOSE_MS (default 30000) after the start is
 //            asked to close then ("close_due_ns T" the planned time, "rss_kb N" at that time).
+//   popdecode opens the first season and, once resident memory has grown by
+//            VELMORIN_PROBE_TRIGGER_KB since the tap (the body received and its decoding
+//            under way), reports "trigger_ns T"; with VELMORIN_PROBE_POP=1 it goes back then
+//            ("pop_ns T", "pop_call_ms D"). A 1 ms timer on the GUI thread records its ticks
+//            throughout: "gap_ms G" is the longest interval without a tick over the
+//            VELMORIN_PROBE_WINDOW_MS (default 200) from the trigger, "loaded 0|1" whether
+//            the season had been shown by the window's end, then "done".
 // The probe reads the application only through Qt's meta-object system: the window's root
 // item (its host's navigator), the top screen's model, and items by object name.
 #include <QCoreApplication>
@@ -179,10 +186,10 @@ private:
         timer->start(50);
     }
 
+    // As a tap on the first season's card does.
     void openFirstSeason() {
-        QObject* model = topModel();
-        const QVariantList shows = model->property("showList").toMap().value(QStringLiteral("shows")).toList();
-        QMetaObject::invokeMethod(topScreen(), "openShowDetail", Q_ARG(QVariant, shows.value(0)));
+        QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
+        QMetaObject::invokeMethod(topScreen(), "openShowDetail", Q_ARG(QVariant, card->property("record")));
     }
     void back() { QMetaObject::invokeMethod(navigator(), "pop"); }
 
@@ -205,7 +212,51 @@ private:
             });
         } else if (scenario_ == "visits") {
             visit(1);
+        } else if (scenario_ == "popdecode") {
+            popDuringDecode();
         }
+    }
+
+    // ---- Back during a large decode ---------------------------------------------------
+
+    void popDuringDecode() {
+        const long triggerKb = envLong("VELMORIN_PROBE_TRIGGER_KB", 0);
+        const long long windowNs = envLong("VELMORIN_PROBE_WINDOW_MS", 200) * 1'000'000LL;
+        const bool pop = envLong("VELMORIN_PROBE_POP", 0) == 1;
+        const long base = bench::statusKb("VmRSS");
+        auto* ticker = new QTimer(this);
+        ticker->setTimerType(Qt::PreciseTimer);
+        ticker->setInterval(1);
+        connect(ticker, &QTimer::timeout, this, [=, this] {
+            const long long now = monotonicNs();
+            ticks_.push_back(now);
+            if (triggerNs_ == 0) {
+                if (bench::statusKb("VmRSS") - base < triggerKb) return;
+                triggerNs_ = now;
+                report("trigger_ns " + std::to_string(now));
+                if (pop) {
+                    const long long before = monotonicNs();
+                    back();
+                    const long long after = monotonicNs();
+                    report("pop_ns " + std::to_string(before));
+                    report("pop_call_ms " + std::to_string(double(after - before) / 1e6));
+                }
+                return;
+            }
+            if (now - triggerNs_ < windowNs) return;
+            ticker->stop();
+            long long last = triggerNs_, gap = 0;
+            for (long long t : ticks_) {
+                if (t <= triggerNs_) continue;
+                gap = std::max(gap, t - last);
+                last = t;
+            }
+            report("gap_ms " + std::to_string(double(gap) / 1e6));
+            report(std::string("loaded ") + (seasonList() ? "1" : "0"));
+            report("done");
+        });
+        openFirstSeason();
+        ticker->start();
     }
 
     void flickSeason() {
@@ -274,6 +325,8 @@ private:
     long long lastDrawn_ = 0;
     bool closed_ = false;
     std::unique_ptr<bench::FrameStepper> stepper_;
+    std::vector<long long> ticks_;
+    long long triggerNs_ = 0;
 };
 
 void startProbe() {

@@ -3,7 +3,7 @@
 same run (a bare Qt Quick window, a bare ListView), interleaved, with medians; and the
 memory and soak checks of large catalogues and a large body.
 
-    python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [startup|flick|soak|all ...]
+    python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [startup|flick|soak|pop|all ...]
 
 startup: start of process to the home list drawn, against the bare window's first frame;
          resident memory on the home screen against the bare window; per extra home card
@@ -11,6 +11,10 @@ startup: start of process to the home list drawn, against the bare window's firs
 flick:   frame times while scrolling a generated 10,000-contestant season from top to
          bottom, one fixed step per frame, against a bare ListView of as many rows of the
          same average height.
+pop:     Back during the decoding of a 30 MB season file: the longest time the GUI thread
+         goes without a 1 ms timer tick from the pop, and the time from the pop to the end
+         of the season's task (its failure line on standard output), against the same
+         window in a run that does not pop, interleaved.
 soak:    an index of 100,000 shows against the sample (memory, scrolling, closing); eight
          visits to the 10,000-contestant season against one; a 100 MB body without
          Content-Length against the memory before it (bench/mem_body.cpp).
@@ -387,6 +391,89 @@ def soak(runs):
          "<= 40", rise is not None and rise <= 40)
 
 
+def run_with_output(argv, env_extra, timeout_s):
+    """Like run_probed, and also reads the program's standard output: returns the reports
+    and the lines it printed, each with the monotonic time it was read at."""
+    r, w = os.pipe()
+    env = dict(os.environ, VELMORIN_PROBE_FD=str(w), LD_PRELOAD=PROBE, **env_extra)
+    proc = subprocess.Popen(argv, env=env, pass_fds=(w,), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    os.close(w)
+    out = proc.stdout.fileno()
+    reports, printed, bufs, note = {}, [], {r: b"", out: b""}, None
+    deadline = time.monotonic() + timeout_s
+    try:
+        while "done" not in reports or (reports.get("pop_ns") and not printed):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                note = "no 'done' (and failure line) within %.0f s" % timeout_s
+                break
+            ready, _, _ = select.select([fd for fd in bufs], [], [], min(left, 0.2))
+            now = time.monotonic_ns()
+            for fd in ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    del bufs[fd]
+                    continue
+                *lines, bufs[fd] = (bufs[fd] + chunk).split(b"\n")
+                for text in lines:
+                    if fd == out:
+                        printed.append((now, text.decode(errors="replace")))
+                    else:
+                        key, _, value = text.decode().partition(" ")
+                        reports[key] = value
+            if r not in bufs:
+                note = f"exited with {proc.poll()} before 'done'"
+                break
+    finally:
+        proc.kill()
+        proc.wait()
+        os.close(r)
+        proc.stdout.close()
+    return reports, printed, note
+
+
+def pop(runs, window_ms=200):
+    print(f"\n== Back during the decoding of a 30 MB season file ({runs} interleaved runs each)", flush=True)
+    name = "season30mb"
+    path = os.path.join(root_dir(), name, "json", "shows", "big.json")
+    if not os.path.exists(path):
+        season_catalogue(name, 76000)
+    size = os.path.getsize(path)
+    # Resident memory grows by the body as it arrives, then by the records as they are decoded:
+    # once it has grown by the body and a half, the decoding is well under way.
+    trigger_kb = int(size * 1.5) // 1024
+    print(f"  season file {size / 1e6:.1f} MB; trigger at +{trigger_kb // MB} MB resident; window {window_ms} ms",
+          flush=True)
+    rows = []
+    for i in range(runs):
+        got = {}
+        for what in (["pop", "floor"] if i % 2 == 0 else ["floor", "pop"]):
+            env = {"VELMORIN_PROBE": "popdecode", "VELMORIN_CATALOGUE_URL": SERVER.url(name),
+                   "VELMORIN_PROBE_TRIGGER_KB": str(trigger_kb), "VELMORIN_PROBE_WINDOW_MS": str(window_ms),
+                   "VELMORIN_PROBE_POP": "1" if what == "pop" else "0"}
+            rep, printed, note = run_with_output([f"{BUILD}/host/velmorin"], env, 300)
+            if note or "gap_ms" not in rep:
+                raise RuntimeError(f"{what} run: {note or 'no gap reported'}")
+            got[what] = {"gap": float(rep["gap_ms"]), "loaded": rep.get("loaded") == "1"}
+            if what == "pop":
+                got[what]["call"] = float(rep["pop_call_ms"])
+                got[what]["end"] = (printed[0][0] - int(rep["pop_ns"])) / 1e6
+                got[what]["line"] = printed[0][1]
+        rows.append(got)
+        p, f = got["pop"], got["floor"]
+        print(f"  run {i + 1}: pop: longest GUI gap {p['gap']:.1f} ms, pop() {p['call']:.2f} ms, task ended "
+              f"{p['end']:.1f} ms after ('{p['line']}'); no pop: longest GUI gap {f['gap']:.1f} ms"
+              + ("" if not f["loaded"] else " (season shown inside the window)"), flush=True)
+    gaps = [g["pop"]["gap"] for g in rows]
+    print()
+    line("longest GUI-thread gap from the pop (ms)", spread(gaps, "{:.1f}"), "<= 20", statistics.median(gaps) <= 20)
+    line("longest GUI-thread gap, same window, no pop (ms)", spread([g["floor"]["gap"] for g in rows], "{:.1f}"))
+    line("gap ratio (pop / no pop)", spread([g["pop"]["gap"] / g["floor"]["gap"] for g in rows]))
+    line("Navigator::pop() call (ms)", spread([g["pop"]["call"] for g in rows]))
+    ends = [g["pop"]["end"] for g in rows]
+    line("pop to the task's end (ms)", spread(ends, "{:.1f}"), "<= 50", statistics.median(ends) <= 50)
+
+
 # ---- Entry --------------------------------------------------------------------------------
 
 def build(build_dir):
@@ -402,9 +489,10 @@ def main():
     global BUILD, PROBE, WORK, SERVER, VERBOSE
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("what", nargs="*", default=["startup", "flick"],
-                    choices=["startup", "flick", "soak", "all"])
+                    choices=["startup", "flick", "soak", "pop", "all"])
     ap.add_argument("--runs", type=int, default=15, help="runs of each program (startup, flick)")
     ap.add_argument("--soak-runs", type=int, default=3, help="runs of each soak measure")
+    ap.add_argument("--pop-runs", type=int, default=9, help="runs of each kind for pop")
     ap.add_argument("--step", type=int, default=800, help="flick: pixels scrolled per frame (about one window)")
     ap.add_argument("--build", default=os.path.join(REPO, "build-bench"))
     ap.add_argument("--no-build", action="store_true")
@@ -428,7 +516,7 @@ def main():
     SERVER = Server(root_dir())
     try:
         copy_sample(root_dir())
-        what = {"startup", "flick", "soak"} if "all" in args.what else set(args.what)
+        what = {"startup", "flick", "soak", "pop"} if "all" in args.what else set(args.what)
         print(f"Release build {BUILD}; catalogue server {SERVER.origin}; work folder {WORK}", flush=True)
         if "startup" in what:
             startup(args.runs)
@@ -436,6 +524,8 @@ def main():
             flick(args.runs, args.step)
         if "soak" in what:
             soak(args.soak_runs)
+        if "pop" in what:
+            pop(args.pop_runs)
     finally:
         SERVER.stop()
         if not VERBOSE:

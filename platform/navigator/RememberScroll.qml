@@ -16,6 +16,9 @@ QtObject {
 
     // The saved position still to be restored: a distance, or a row and an offset for a list.
     property var pending: null
+    // Whether the saved position has been read: moves made while the content is being
+    // created (its first position) must not overwrite it before then.
+    property bool started: false
     readonly property bool ready: flickable !== null && screen !== null && screen.navigator !== null
     // The flickable when it is a ListView, else null.
     readonly property ListView list: flickable as ListView
@@ -52,7 +55,7 @@ QtObject {
         if (!(isList ? restoreList(saved) : restoreFlickable(saved))) pending = saved
     }
     function save() {
-        if (!ready || pending !== null) return
+        if (!started || !ready || pending !== null) return
         screen.navigator.saveState(screen.key, name, position())
     }
 
@@ -67,6 +70,7 @@ QtObject {
         function onCountChanged() { root.tryRestore() }
     }
     Component.onCompleted: {
+        started = true
         if (!ready) return
         const saved = screen.navigator.savedState(screen.key, name)
         if (saved === undefined || saved === null) return

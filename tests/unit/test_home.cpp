@@ -275,10 +275,8 @@ TEST_F(HomeModelTest, MainThreadPropertiesFollowThePublishedState) {
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::success(indexA())}));
     EXPECT_EQ(model->status(), HomeScreenModel::Status::Success);
     EXPECT_GE(changes, 1);
-    const QVariantMap list = model->showList().toMap();
-    const QVariantList shows = list.value("shows").toList();
-    ASSERT_EQ(shows.size(), 1);
-    EXPECT_EQ(shows.first().toMap().value("title").toString(), "Season 1");
+    ASSERT_EQ(model->showList().metaType(), QMetaType::fromType<model::ShowList>());
+    EXPECT_EQ(model->showList().value<model::ShowList>(), indexA());
 
     fetch(ScriptedRepository::emitting({Res::Companion::loading(), Res::Companion::error({}, kFailure)}));
     EXPECT_EQ(model->status(), HomeScreenModel::Status::Error);

@@ -3,6 +3,9 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <limits>
+
 #include "shared/model/QmlRecords.h"
 #include "platform/runtime/CoroutineScope.h"
 #include "shared/ui/detail/ShowDetailScreen.h"
@@ -138,7 +141,8 @@ void HomeScreenModel::handleShowsResource(const network::Resource<model::ShowLis
     if (published == homeScreenState_) return;  // an equal state tells nobody
     homeScreenState_ = std::move(published);
     const auto* success = homeScreenState_.as<HomeScreenState::Success>();
-    showListValue_ = success && success->showList ? model::toVariant(*success->showList)
+    // The records themselves: QML hands them on to HomeListModel, which reads them row by row.
+    showListValue_ = success && success->showList ? QVariant::fromValue(*success->showList)
                                                   : QVariant::fromValue(nullptr);
     emit stateChanged();
 }
@@ -147,6 +151,70 @@ HomeScreenModel::Status HomeScreenModel::status() const {
     if (homeScreenState_.is<HomeScreenState::Error>()) return Status::Error;
     if (homeScreenState_.is<HomeScreenState::Success>()) return Status::Success;
     return Status::Loading;
+}
+
+// HomeListModel ----------------------------------------------------------------
+
+namespace {
+// The rows before the first show card, and before the first reviewer card.
+constexpr qsizetype kShowHeadRows = 2;
+constexpr qsizetype kReviewerHeadRows = 3;
+}  // namespace
+
+HomeListModel::HomeListModel(QObject* parent)
+    : QAbstractListModel(parent), showList_(QVariant::fromValue(nullptr)) {}
+
+void HomeListModel::setShowList(const QVariant& value) {
+    const QVariant v = model::detail::unwrapJs(value);
+    std::optional<model::ShowList> index;
+    if (v.metaType() == QMetaType::fromType<model::ShowList>()) index = v.value<model::ShowList>();
+    else if (!model::detail::isNullVariant(v)) index = model::fromVariant<model::ShowList>(v);
+    // The same lists again (a binding evaluated anew) keep the rows, their items and the
+    // scroll position; QList compares shared lists without reading them.
+    const bool same = index ? showList_.metaType() != QMetaType::fromType<std::nullptr_t>() &&
+                                  index->shows == shows_ && index->reviewers == reviewers_
+                            : showList_.metaType() == QMetaType::fromType<std::nullptr_t>();
+    if (same) return;
+    beginResetModel();
+    showList_ = index ? value : QVariant::fromValue(nullptr);
+    shows_ = index ? index->shows : std::nullopt;
+    reviewers_ = index ? index->reviewers : std::nullopt;
+    endResetModel();
+    emit showListChanged();
+}
+
+qsizetype HomeListModel::showRows() const { return shows_ ? kShowHeadRows + shows_->size() : 0; }
+
+int HomeListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    const qsizetype rows = showRows() + (reviewers_ ? kReviewerHeadRows + reviewers_->size() : 0);
+    return static_cast<int>(std::min<qsizetype>(rows, std::numeric_limits<int>::max()));
+}
+
+QVariant HomeListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const qsizetype i = index.row();
+    const bool inShows = i < showRows();
+    const qsizetype at = inShows ? i - kShowHeadRows : i - showRows() - kReviewerHeadRows;
+    switch (role) {
+    case KindRole:
+        if (inShows) return QString::fromLatin1(i == 0 ? "showsTitle" : i == 1 ? "showsSpacer" : "showCard");
+        switch (i - showRows()) {
+        case 0: return QStringLiteral("reviewersSpacerTop");
+        case 1: return QStringLiteral("reviewersTitle");
+        case 2: return QStringLiteral("reviewersSpacer");
+        default: return QStringLiteral("reviewerCard");
+        }
+    case RecordRole:
+        if (at < 0) return QVariant::fromValue(nullptr);
+        return inShows ? model::toVariant(shows_->at(at)) : model::toVariant(reviewers_->at(at));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HomeListModel::roleNames() const {
+    return {{KindRole, "kind"}, {RecordRole, "record"}};
 }
 
 // HomeScreen -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: the catalogue's seasons and its video reviewers, its screen
 // model with the working state and the published screen state.
+#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -77,6 +78,45 @@ private:
 // The screen state that a working state supports.
 HomeScreenState deriveScreenState(const HomeState& state);
 
+// The rows of the home screen's lazy list, in drawing order: for the shows a title, a spacer
+// and a card per show; for the reviewers a spacer, a title, a spacer and a card per reviewer
+// (a section only when its list is present). A row's kind and record follow from the two
+// lists' lengths, and a card's record is made for QML only when its row is asked for, so a
+// long index costs nothing beyond its records until rows come into view.
+class HomeListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // The index: a model::ShowList as HomeScreenModel gives it, a map of its fields (as QML
+    // writes one), or null.
+    Q_PROPERTY(QVariant showList READ showList WRITE setShowList NOTIFY showListChanged)
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1,  // "showsTitle", "showsSpacer", "showCard", "reviewersSpacerTop",
+                                      // "reviewersTitle", "reviewersSpacer" or "reviewerCard"
+        RecordRole,                   // a card's show or reviewer as a field map, else null
+    };
+    Q_ENUM(Role)
+
+    explicit HomeListModel(QObject* parent = nullptr);
+
+    QVariant showList() const { return showList_; }
+    void setShowList(const QVariant& showList);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void showListChanged();
+
+private:
+    qsizetype showRows() const;
+
+    QVariant showList_;
+    std::optional<QList<model::ShowItem>> shows_;
+    std::optional<QList<model::ReviewerItem>> reviewers_;
+};
+
 // The home screen's model. Its state lives on the GUI thread: each fetch task posts every
 // result there, where handleShowsResource logs it, folds it into the working state and
 // publishes the screen state that follows from it, with one change signal.
@@ -86,7 +126,7 @@ class HomeScreenModel : public platform::navigator::ScreenModel {
     QML_UNCREATABLE("made by the container")
     // The case of the published state.
     Q_PROPERTY(ui::home::HomeScreenModel::Status status READ status NOTIFY stateChanged)
-    // The index of a Success state (a map of its fields), else null.
+    // The index of a Success state (the model::ShowList itself, for HomeListModel), else null.
     Q_PROPERTY(QVariant showList READ showList NOTIFY stateChanged)
     Q_PROPERTY(ui::native::LinkLauncher* linkLauncher READ linkLauncherObject CONSTANT)
 public:

@@ -97,36 +97,17 @@ Item {
     }
 
     // The two sections as the rows of a lazy list: a title, a spacer and a card per show;
-    // a spacer, a title, a spacer and a card per reviewer. Row i's kind and record follow
-    // from the two lists' lengths, so no row list is built, whatever the index's size.
+    // a spacer, a title, a spacer and a card per reviewer. HomeListModel gives each row's
+    // kind and record, made only when the row is asked for, whatever the index's size.
     component RenderHomeScreen: ListView {
         id: render
         property var showList: null
         signal showClick(var show)
         signal youtuberClick(var reviewer)
-        readonly property bool hasShows: showList !== null && showList !== undefined
-                                         && showList.shows !== null && showList.shows !== undefined
-        readonly property bool hasReviewers: showList !== null && showList !== undefined
-                                             && showList.reviewers !== null && showList.reviewers !== undefined
-        readonly property int showRows: hasShows ? 2 + showList.shows.length : 0
-        readonly property int reviewerRows: hasReviewers ? 3 + showList.reviewers.length : 0
 
-        function rowKind(i) {
-            if (i < showRows) return i === 0 ? "showsTitle" : i === 1 ? "showsSpacer" : "showCard"
-            const j = i - showRows
-            return j === 0 ? "reviewersSpacerTop" : j === 1 ? "reviewersTitle"
-                 : j === 2 ? "reviewersSpacer" : "reviewerCard"
+        model: HomeListModel {
+            showList: render.showList
         }
-        // The row's show or reviewer; null for titles and spacers, and for a row that is
-        // going away because the lists changed.
-        function rowRecord(i) {
-            const lists = showList ?? null
-            const list = lists === null ? null : i < showRows ? lists.shows : lists.reviewers
-            const at = i < showRows ? i - 2 : i - showRows - 3
-            return list && at >= 0 && at < list.length ? list[at] : null
-        }
-
-        model: showRows + reviewerRows
         // Rows that scroll out are pooled and rebound to another index.
         reuseItems: true
         delegate: HomeRow {}
@@ -137,10 +118,10 @@ Item {
     // They hold it as var: in Qt 6.4 `as` gives null for an inline component type.
     component HomeRow: Loader {
         id: row
-        required property int index
+        required property string kind
+        // The row's show or reviewer; null for titles and spacers.
+        required property var record
         readonly property var list: ListView.view
-        readonly property string kind: list ? list.rowKind(index) : ""
-        readonly property var record: list ? list.rowRecord(index) : null
         width: list ? list.width : 0
         sourceComponent: kind === "showCard" ? showCard
                        : kind === "reviewerCard" ? reviewerCard
