@@ -118,6 +118,7 @@ Item {
     // They hold it as var: in Qt 6.4 `as` gives null for an inline component type.
     component HomeRow: Loader {
         id: row
+        required property int index
         required property string kind
         // The row's show or reviewer; null for titles and spacers.
         required property var record
