@@ -1,6 +1,7 @@
 # Sourced by test.sh and screenshots.sh: installs what is missing, configures the test
 # build and sets up headless drawing. Callers then build what they need in "$BUILD".
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+VELMORIN_ROOT=$(pwd)
 bash scripts/setup.sh
 BUILD=${BUILD_DIR:-build/test}
 # The compiled-in catalogue address keeps its default: the end-to-end tests serve catalogue/

@@ -7,3 +7,5 @@ set(CMAKE_CXX_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=undefine
 set(CMAKE_EXE_LINKER_FLAGS "-fsanitize=address,undefined" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS "-fsanitize=address,undefined" CACHE STRING "")
 set(VELMORIN_BUILD_FUZZERS ON CACHE BOOL "")
+# The clang build of CI: any warning in our code fails it.
+set(CMAKE_COMPILE_WARNING_AS_ERROR ON CACHE BOOL "")

@@ -8,5 +8,5 @@ if [[ $SANITIZE ]]; then source "$(dirname "$0")/sanitize-env.sh"; fi
 source "$(dirname "$0")/build-env.sh"
 cmake --build "$BUILD" --parallel "$(nproc)"
 cd "$BUILD"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -j "$(nproc)"
+bash "$VELMORIN_ROOT/scripts/headless.sh" ctest --output-on-failure --timeout 600 -j "$(nproc)"
 if [[ $SANITIZE ]]; then fuzz_decoder; fi

@@ -5,7 +5,10 @@
 namespace platform::opener {
 
 namespace {
-constexpr int kQueryTimeoutMs = 5000;
+// Only ends a desktop query that hangs. xdg-mime is a shell script that reads every desktop
+// file, and on a loaded machine it was seen to take longer than 5 s; the query runs on the
+// opener's own thread, so the window never waits for it.
+constexpr int kQueryTimeoutMs = 30000;
 }
 
 bool isAllowedScheme(const QString& scheme) {

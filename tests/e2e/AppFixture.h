@@ -8,7 +8,6 @@
 //   TEST_F(HomeE2E, Shows) { ASSERT_TRUE(waitFor([&] { return findItem("showRow") != nullptr; }));
 //                            tap(findItem("showRow")); saveScreenshot("detail-light"); }
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -98,13 +97,7 @@ protected:
 
     // Processes events until pred holds; the limit only ends a hung test.
     static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > timeoutMs) return false;
-            QTest::qWait(20);
-        }
-        return true;
+        return QTest::qWaitFor(pred, timeoutMs);
     }
 
     void tap(QQuickItem* item) {

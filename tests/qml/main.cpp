@@ -12,6 +12,7 @@
 #include "platform/inject/Container.h"
 #include "platform/navigator/Navigator.h"
 #include "tests/support/BareScreen.h"
+#include "tests/support/GlDriver.h"
 #include "tests/support/qml/QmlFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
@@ -44,6 +45,7 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() {
+        testing_support::keepGlDriverLoaded();
         registerQmlFixtures();
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QGuiApplication::setFont(QFont(QStringLiteral("Roboto")));

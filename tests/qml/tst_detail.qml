@@ -80,7 +80,7 @@ TestCase {
     // ---- progress, error, back --------------------------------------------------
 
     function test_firstFrameShowsTheProgressDialog() {
-        const url = DetailFixture.serve("/json/shows/slow.json", detailJson([{ name: "Asha" }]), 1500)
+        const url = DetailFixture.serve("/json/shows/slow.json", detailJson([{ name: "Asha" }]), true)
         const nav = DetailFixture.navigator("Season One", url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
         verify(progressDialog(host.currentContent), "the progress dialog is up as the content is created")
@@ -89,6 +89,7 @@ TestCase {
         const dialog = progressDialog(host.currentContent)
         verify(dialog && dialog.modal)
         verify(!find(host.currentContent, "contestantList"))
+        DetailFixture.release("/json/shows/slow.json")
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
         verify(!progressDialog(host.currentContent))
     }
@@ -129,7 +130,7 @@ TestCase {
     }
 
     function test_pushingAgainStartsAFreshModelAndTheIndicator() {
-        const url = DetailFixture.serve("/json/shows/again.json", detailJson([{ name: "Asha" }]), 300)
+        const url = DetailFixture.serve("/json/shows/again.json", detailJson([{ name: "Asha" }]))
         const nav = DetailFixture.navigator("Season One", url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
@@ -137,24 +138,28 @@ TestCase {
         compare(nav.size, 1)
         verify(!DetailFixture.hasDetailModel())
 
+        DetailFixture.serve("/json/shows/again.json", detailJson([{ name: "Asha" }]), true)
         DetailFixture.pushDetail("Season One", url)
         compare(nav.size, 2)
         compare(host.currentContent.status, ShowDetailModel.LOADING)
         verify(progressDialog(host.currentContent))
+        DetailFixture.release("/json/shows/again.json")
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
 
     function test_returningFromAContestantFetchesAgain() {
-        const url = DetailFixture.serve("/json/shows/return.json", detailJson([{ name: "Asha" }]), 300)
+        const url = DetailFixture.serve("/json/shows/return.json", detailJson([{ name: "Asha" }]))
         const nav = DetailFixture.navigator("Season One", url)
         const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
         mouseClick(find(host.currentContent, "contestantName"))
         compare(nav.size, 3)
+        DetailFixture.serve("/json/shows/return.json", detailJson([{ name: "Asha" }]), true)
         nav.pop()
         compare(nav.size, 2)
-        tryCompare(host.currentContent, "status", ShowDetailModel.LOADING, 2000)
+        tryCompare(host.currentContent, "status", ShowDetailModel.LOADING, 5000)
         verify(progressDialog(host.currentContent))
+        DetailFixture.release("/json/shows/return.json")
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
     }
 

@@ -37,16 +37,18 @@
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class LoopbackServer {
 public:
-    // One answer to a GET, given after `delay` (cut short when the server stops).
+    // One answer to a GET. A held answer waits until release() of its path (or until the
+    // server stops), so a test sees the client's state while the request is under way.
     struct Reply {
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
-        std::chrono::milliseconds delay{0};
+        bool held = false;
         std::string location;  // sent as Location when set (a redirect)
     };
 
@@ -111,8 +113,19 @@ public:
     // Answers GET `path` with `reply` from now on; gives the address of `path`.
     std::string serve(const std::string& path, Reply reply) {
         std::lock_guard lock(mutex_);
+        if (reply.held) held_.insert(path);
+        else held_.erase(path);
         replies_[path] = std::move(reply);
         return url(path);
+    }
+
+    // Lets the held answers of `path` go, those waiting now and every later one.
+    void release(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            held_.erase(path);
+        }
+        wake_.notify_all();
     }
 
     // Sleeps for `d`, or less when the server is stopping; true when it slept fully.
@@ -127,15 +140,15 @@ private:
     void answer(const httplib::Request& req, httplib::Response& res) {
         Reply reply;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             const auto it = replies_.find(req.path);
             if (it == replies_.end()) {
                 res.status = 404;
                 return;
             }
             reply = it->second;
+            wake_.wait(lock, [&] { return stopping_ || !held_.contains(req.path); });
         }
-        if (reply.delay.count() > 0) sleepUnlessStopped(reply.delay);
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
         res.set_content(reply.body, reply.contentType);
@@ -148,6 +161,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> targets_;
     std::unordered_map<std::string, Reply> replies_;
+    std::unordered_set<std::string> held_;
     std::condition_variable wake_;
     bool stopping_ = false;
 };

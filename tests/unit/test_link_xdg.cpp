@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +19,7 @@
 
 #include "platform/opener/Opener.h"
 #include "shared/ui/native/LinkLauncher.h"
+#include "tests/support/Waits.h"
 
 // Readable failure messages for texts.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -81,8 +84,7 @@ protected:
     // waiting up to `timeout` for it to run.
     QStringList waitForHandler(const std::string& scheme, std::chrono::milliseconds timeout) const {
         QFile out(QString::fromStdString(path("opened-" + scheme)));
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!out.exists() && std::chrono::steady_clock::now() < deadline) QThread::msleep(20);
+        testing_support::waitUntil([&] { return out.exists(); }, timeout);
         if (!out.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -111,14 +113,31 @@ TEST_F(PrivateDesktop, HandlerGetsTheAddressAsItsOnlyArgument) {
     EXPECT_EQ(waitForHandler("https", std::chrono::seconds(20)), (QStringList{"1", address}));
 }
 
+// Waits until every child of this process has ended, reaping each; false when one still
+// runs at the limit.
+static bool reapEveryChild() {
+    return testing_support::waitUntil([] {
+        for (;;) {
+            const pid_t pid = waitpid(-1, nullptr, WNOHANG);
+            if (pid <= 0) return pid < 0 && errno == ECHILD;
+        }
+    });
+}
+
 TEST_F(PrivateDesktop, RefusedSchemesNeverReachTheirHandlers) {
-    ui::native::LinkLauncher launcher(std::make_shared<platform::opener::XdgOpener>());
-    launcher.openLink(QStringLiteral("javascript:alert(1)"));
-    launcher.openLink(QStringLiteral("file:///etc/passwd"));
-    platform::opener::XdgOpener().open(QUrl("javascript:alert(2)"));
-    launcher.openLink(QStringLiteral("https://example.com/after"));
-    ASSERT_EQ(waitForHandler("https", std::chrono::seconds(20)).value(1), "https://example.com/after");
-    QThread::msleep(200);
+    // Every process started from here on, detached ones included, ends as a child of this
+    // one: once it has no children left, nothing it started is still on its way.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    {
+        ui::native::LinkLauncher launcher(std::make_shared<platform::opener::XdgOpener>());
+        launcher.openLink(QStringLiteral("javascript:alert(1)"));
+        launcher.openLink(QStringLiteral("file:///etc/passwd"));
+        platform::opener::XdgOpener().open(QUrl("javascript:alert(2)"));
+        launcher.openLink(QStringLiteral("https://example.com/after"));
+        ASSERT_EQ(waitForHandler("https", std::chrono::seconds(20)).value(1), "https://example.com/after");
+    }  // the launcher's thread has ended: every address it took has been handled
+    EXPECT_TRUE(reapEveryChild());
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("opened-javascript"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("opened-file"))));
 }
@@ -154,8 +173,7 @@ protected:
     // Waits for a stand-in to write `name`; the limit only ends a hung test.
     QStringList waitForFile(const std::string& name) const {
         QFile out(QString::fromStdString(file(name)));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!out.exists() && std::chrono::steady_clock::now() < deadline) QThread::msleep(10);
+        testing_support::waitUntil([&] { return out.exists(); });
         if (!out.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }

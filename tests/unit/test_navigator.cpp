@@ -5,8 +5,6 @@
 #include <QPointer>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -14,12 +12,14 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/runtime/CoroutineScope.h"
 #include "platform/runtime/Job.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
 using platform::navigator::Navigator;
 using platform::navigator::Screen;
 using platform::navigator::ScreenModel;
+using testing_support::waitUntil;
 
 struct Events {
     int created = 0;
@@ -37,16 +37,13 @@ public:
     // A long task that ends only when the scope is cancelled.
     void startWork() {
         startWorkAsync();
-        while (!events->taskStarted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!events->taskStarted) std::this_thread::yield();
     }
     void startWorkAsync() {
         screenModelScope().launch(platform::runtime::Dispatchers::IO(), [] {
             events->taskStarted = true;
             try {
-                for (;;) {
-                    platform::runtime::ensureActive();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
+                testing_support::waitUntilCancelled();
             } catch (const platform::runtime::CancellationException&) {
                 events->taskCancelled = true;
                 throw;
@@ -99,16 +96,6 @@ TEST_F(NavigatorTest, ModelCreatedOnFirstRequestAndReusedOnReentry) {
     nav.pop();
     EXPECT_EQ(screen->screenModel<CounterModel>(), first);
     EXPECT_EQ(events_.created, 1);
-}
-
-// Waits until `done`; the limit only ends a hung test.
-bool waitUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST_F(NavigatorTest, PopCancelsAtOnceAndDisposesOnceTheScreenIsDeleted) {

@@ -11,10 +11,13 @@
 #include "platform/runtime/CoroutineScope.h"
 #include "platform/runtime/Flow.h"
 #include "platform/runtime/StateFlow.h"
+#include "tests/support/Waits.h"
 
 #include <QCoreApplication>
 
 using namespace platform::runtime;
+using testing_support::waitUntilAsleep;
+using testing_support::waitUntilCancelled;
 using namespace std::chrono_literals;
 
 TEST(StateFlow, EqualWritesAreIgnored) {
@@ -80,17 +83,18 @@ TEST(StateFlow, CompareAndSetUnderContentionLosesNoUpdate) {
 TEST(Cancellation, EmissionIntoCancelledCollectionThrows) {
     CoroutineScope scope;
     std::promise<void> firstValue;
-    std::atomic<int> afterCancel{0};
-    std::atomic<bool> cancelled{false};
+    std::promise<void> cancelled;
+    const std::shared_future<void> scopeCancelled = cancelled.get_future().share();
+    std::atomic<int> received{0};
     std::atomic<bool> producerSawCancellation{false};
     std::atomic<Job*> jobInTask{nullptr};
 
+    // Emits once, waits until the scope is cancelled, then emits again.
     Flow<int> ticks([&](const Flow<int>::Emitter& send) {
+        send(0);
+        scopeCancelled.wait();
         try {
-            for (int i = 0;; ++i) {
-                send(i);
-                std::this_thread::sleep_for(1ms);
-            }
+            send(1);
         } catch (const CancellationException&) {
             producerSawCancellation = true;
             throw;
@@ -99,23 +103,20 @@ TEST(Cancellation, EmissionIntoCancelledCollectionThrows) {
 
     auto job = scope.launch(Dispatchers::IO(), [&] {
         jobInTask = currentJob();
-        bool first = true;
         ticks.collect([&](int) {
-            if (cancelled) ++afterCancel;
-            if (first) firstValue.set_value();
-            first = false;
+            if (++received == 1) firstValue.set_value();
         });
     });
 
-    ASSERT_EQ(firstValue.get_future().wait_for(5s), std::future_status::ready);
-    cancelled = true;
+    ASSERT_EQ(firstValue.get_future().wait_for(60s), std::future_status::ready);
     scope.cancel();
+    cancelled.set_value();
     scope.join();
 
     EXPECT_TRUE(job->isCompleted());
     EXPECT_EQ(jobInTask.load(), job.get());
     EXPECT_TRUE(producerSawCancellation);
-    EXPECT_LE(afterCancel.load(), 1);  // at most the value already being handled
+    EXPECT_EQ(received.load(), 1);  // the value emitted after the cancellation never arrives
     EXPECT_FALSE(scope.isActive());
 }
 
@@ -125,23 +126,23 @@ TEST(Cancellation, EnsureActiveOutsideTaskDoesNothing) {
 }
 
 TEST(Scope, DestructorCancelsAndWaitsForTasks) {
+    const pid_t testThread = gettid();
     std::atomic<bool> started{false};
     std::atomic<bool> finished{false};
     {
         CoroutineScope scope;
         scope.launch(Dispatchers::IO(), [&] {
-            started = true;
             struct OnExit {
+                pid_t waiter;
                 std::atomic<bool>& f;
                 ~OnExit() {
-                    std::this_thread::sleep_for(20ms);  // still running when the dtor starts waiting
+                    // Still running once the destructor blocks: it must wait for this.
+                    waitUntilAsleep(waiter);
                     f = true;
                 }
-            } onExit{finished};
-            for (;;) {
-                ensureActive();
-                std::this_thread::sleep_for(1ms);
-            }
+            } onExit{testThread, finished};
+            started = true;
+            waitUntilCancelled();
         });
         while (!started) std::this_thread::yield();
     }
@@ -199,11 +200,12 @@ TEST(Scope, TaskMayJoinItsOwnScope) {
 TEST(Job, RemoveOnCancelWaitsForRunningCallback) {
     Job job;
     ASSERT_TRUE(job.tryStart());
+    const pid_t testThread = gettid();
     std::atomic<bool> callbackStarted{false};
     std::atomic<bool> callbackDone{false};
     const int id = job.onCancel([&] {
         callbackStarted = true;
-        std::this_thread::sleep_for(100ms);
+        waitUntilAsleep(testThread);  // still running once removeOnCancel() blocks
         callbackDone = true;
     });
     std::thread canceller([&] { job.cancel(); });

@@ -130,7 +130,8 @@ SystemAppearance::SystemAppearance(const QDBusConnection& bus, QObject* parent) 
     }
     // The palette's appearance until the portal answers; the portal may answer late or never.
     setDark(paletteIsDark(), QStringLiteral("palette"));
-    if (qApp) qApp->installEventFilter(this);
+    // Not qApp: it casts to QGuiApplication, which a plain QCoreApplication is not.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     if (!bus.isConnected()) return;
     // The change signal's slot is matched by its parameter types: the variant's type must be
     // known before the first signal arrives.
@@ -157,7 +158,7 @@ bool SystemAppearance::paletteIsDark() {
 }
 
 bool SystemAppearance::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !portal_)
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && !portal_)
         setDark(paletteIsDark(), QStringLiteral("palette"));
     return QObject::eventFilter(watched, event);
 }

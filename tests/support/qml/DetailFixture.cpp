@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <QtQml>
 
-#include <chrono>
 #include <memory>
 
 #include "shared/di/AppModule.h"
@@ -27,13 +26,17 @@ namespace {
 class DetailFixture : public QObject {
     Q_OBJECT
 public:
-    // The address at which `body` is served (after `delayMs`).
-    Q_INVOKABLE QString serve(const QString& path, const QString& body, int delayMs = 0) {
+    // The address at which `body` is served; when `held`, each answer waits for release(path).
+    Q_INVOKABLE QString serve(const QString& path, const QString& body, bool held = false) {
         if (!server_) server_ = std::make_unique<LoopbackServer>();
         LoopbackServer::Reply reply;
         reply.body = body.toStdString();
-        reply.delay = std::chrono::milliseconds(delayMs);
+        reply.held = held;
         return QString::fromStdString(server_->serve(path.toStdString(), std::move(reply)));
+    }
+    // Lets the held answers of `path` go.
+    Q_INVOKABLE void release(const QString& path) {
+        if (server_) server_->release(path.toStdString());
     }
 
     // How many requests for `path` the server above has received.
