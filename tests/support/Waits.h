@@ -1,13 +1,14 @@
 #pragma once
 // Waiting on conditions in tests. Every limit here only ends a hung test; no wait stands
 // for a length of time that something is expected to take.
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -17,16 +18,53 @@
 
 namespace testing_support {
 
-// Checks `done` until it holds; false when `limit` passed first. The short pause between
-// checks only spaces them out.
-inline bool waitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A one-way signal between threads: set() once, and wait() returns as soon as it is set.
+class Flag {
+public:
+    void set() {
+        std::lock_guard lock(mutex_);
+        set_ = true;
+        changed_.notify_all();
     }
-    return true;
+    bool isSet() const {
+        std::lock_guard lock(mutex_);
+        return set_;
+    }
+    // False when `limit` passed first.
+    bool wait(std::chrono::milliseconds limit = std::chrono::seconds(60)) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return set_; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool set_ = false;
+};
+
+// Returns once the file `path` exists, woken by the kernel when an entry is created or moved
+// into its folder; false when `limit` passed first.
+inline bool waitForFile(const std::string& path, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    const int fd = inotify_init1(IN_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    bool found = false;
+    if (inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0) {
+        for (;;) {
+            if (access(path.c_str(), F_OK) == 0) {
+                found = true;
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd ready{fd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+            char events[4096];
+            if (read(fd, events, sizeof events) < 0) break;
+        }
+    }
+    close(fd);
+    return found || access(path.c_str(), F_OK) == 0;
 }
 
 // True when the thread `tid` of this process is asleep: blocked on a lock, a condition

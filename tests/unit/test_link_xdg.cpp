@@ -84,7 +84,7 @@ protected:
     // waiting up to `timeout` for it to run.
     QStringList waitForHandler(const std::string& scheme, std::chrono::milliseconds timeout) const {
         QFile out(QString::fromStdString(path("opened-" + scheme)));
-        testing_support::waitUntil([&] { return out.exists(); }, timeout);
+        testing_support::waitForFile(out.fileName().toStdString(), timeout);
         if (!out.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -113,15 +113,12 @@ TEST_F(PrivateDesktop, HandlerGetsTheAddressAsItsOnlyArgument) {
     EXPECT_EQ(waitForHandler("https", std::chrono::seconds(20)), (QStringList{"1", address}));
 }
 
-// Waits until every child of this process has ended, reaping each; false when one still
-// runs at the limit.
+// Waits until every child of this process has ended, reaping each (a child that hangs is
+// ended by the test's own time limit).
 static bool reapEveryChild() {
-    return testing_support::waitUntil([] {
-        for (;;) {
-            const pid_t pid = waitpid(-1, nullptr, WNOHANG);
-            if (pid <= 0) return pid < 0 && errno == ECHILD;
-        }
-    });
+    for (;;) {
+        if (waitpid(-1, nullptr, 0) < 0) return errno == ECHILD;
+    }
 }
 
 TEST_F(PrivateDesktop, RefusedSchemesNeverReachTheirHandlers) {
@@ -173,7 +170,7 @@ protected:
     // Waits for a stand-in to write `name`; the limit only ends a hung test.
     QStringList waitForFile(const std::string& name) const {
         QFile out(QString::fromStdString(file(name)));
-        testing_support::waitUntil([&] { return out.exists(); });
+        testing_support::waitForFile(out.fileName().toStdString());
         if (!out.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -19,13 +18,13 @@ namespace {
 using platform::navigator::Navigator;
 using platform::navigator::Screen;
 using platform::navigator::ScreenModel;
-using testing_support::waitUntil;
+using testing_support::Flag;
 
 struct Events {
     int created = 0;
     int disposed = 0;
-    std::atomic<bool> taskStarted{false};
-    std::atomic<bool> taskCancelled{false};
+    Flag taskStarted;
+    Flag taskCancelled;
 };
 Events* events = nullptr;
 
@@ -37,15 +36,15 @@ public:
     // A long task that ends only when the scope is cancelled.
     void startWork() {
         startWorkAsync();
-        while (!events->taskStarted) std::this_thread::yield();
+        events->taskStarted.wait();
     }
     void startWorkAsync() {
         screenModelScope().launch(platform::runtime::Dispatchers::IO(), [] {
-            events->taskStarted = true;
+            events->taskStarted.set();
             try {
                 testing_support::waitUntilCancelled();
             } catch (const platform::runtime::CancellationException&) {
-                events->taskCancelled = true;
+                events->taskCancelled.set();
                 throw;
             }
         });
@@ -107,7 +106,7 @@ TEST_F(NavigatorTest, PopCancelsAtOnceAndDisposesOnceTheScreenIsDeleted) {
     nav.pop();
     EXPECT_FALSE(nav.hasModel(QStringLiteral("ui.x.Screen:ui.x.Model:default")));
     EXPECT_EQ(nav.size(), 1);
-    EXPECT_TRUE(waitUntil([&] { return events_.taskCancelled.load(); }));
+    EXPECT_TRUE(events_.taskCancelled.wait());
     // Until the screen goes (after its content), it keeps its model and makes no new one.
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen->isPopped());
@@ -133,21 +132,21 @@ TEST_F(NavigatorTest, PopDoesNotWaitForARunningTask) {
     Navigator nav(container_, new XScreen(QStringLiteral("ui.home.Home")));
     auto* screen = new XScreen();
     nav.push(screen);
-    auto started = std::make_shared<std::atomic<bool>>(false);
-    auto popped = std::make_shared<std::atomic<bool>>(false);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto started = std::make_shared<Flag>();
+    auto popped = std::make_shared<Flag>();
+    auto ended = std::make_shared<Flag>();
     screen->screenModel<CounterModel>()->screenModelScope().launch(platform::runtime::Dispatchers::IO(),
                                                                    [started, popped, ended] {
-        started->store(true);
-        while (!popped->load()) std::this_thread::yield();
-        ended->store(true);
+        started->set();
+        popped->wait();
+        ended->set();
     });
-    ASSERT_TRUE(waitUntil([&] { return started->load(); }));
+    ASSERT_TRUE(started->wait());
     nav.pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(events_.disposed, 1);  // the model is gone while its task still runs
-    popped->store(true);
-    EXPECT_TRUE(waitUntil([&] { return ended->load(); }));
+    popped->set();
+    EXPECT_TRUE(ended->wait());
 }
 
 TEST_F(NavigatorTest, FreshModelAfterPopAndPush) {
@@ -187,7 +186,7 @@ TEST_F(NavigatorTest, DestroyingTheNavigatorDisposesEveryModel) {
         screen->screenModel<CounterModel>()->startWork();
     }
     EXPECT_EQ(events_.disposed, 1);
-    EXPECT_TRUE(waitUntil([&] { return events_.taskCancelled.load(); }));
+    EXPECT_TRUE(events_.taskCancelled.wait());
 }
 
 }  // namespace
