@@ -27,7 +27,11 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 
@@ -243,20 +247,52 @@ private:
                 }
                 return;
             }
+            noteChanges(now);
             if (now - triggerNs_ < windowNs) return;
             ticker->stop();
             long long last = triggerNs_, gap = 0;
+            std::vector<std::pair<long long, std::string>> events = changes_;
             for (long long t : ticks_) {
                 if (t <= triggerNs_) continue;
                 gap = std::max(gap, t - last);
+                // Every gap over 5 ms, as "gap<length>".
+                if (t - last > 5'000'000) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "gap%.1f", double(t - last) / 1e6);
+                    events.emplace_back(last, text);
+                }
                 last = t;
             }
             report("gap_ms " + std::to_string(double(gap) / 1e6));
+            // From the trigger: the long gaps, and each change of the top screen's state.
+            std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::string line;
+            for (const auto& [t, what] : events) line += (line.empty() ? "" : " ") + what + "@" + msSince(t);
+            report("events " + line);
             report(std::string("loaded ") + (seasonList() ? "1" : "0"));
             report("done");
         });
         openFirstSeason();
         ticker->start();
+    }
+
+    std::string msSince(long long t) const {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(t - triggerNs_) / 1e6);
+        return text;
+    }
+    // Records, with the time, each change of the top screen's state and of whether the
+    // navigator host is still creating the top screen's content.
+    void noteChanges(long long now) {
+        const QString status = QString::number(stackSize()) + QLatin1Char(':') + topStatus();
+        if (status != lastStatus_) changes_.emplace_back(now, status.toStdString());
+        lastStatus_ = status;
+        QObject* host = nullptr;
+        for (QQuickItem* child : window_->contentItem()->childItems())
+            if (auto* h = child->property("navigatorHost").value<QObject*>()) host = h;
+        const bool busy = host && host->property("busy").toBool();
+        if (busy != lastBusy_) changes_.emplace_back(now, busy ? "creating" : "created");
+        lastBusy_ = busy;
     }
 
     void flickSeason() {
@@ -327,6 +363,9 @@ private:
     std::unique_ptr<bench::FrameStepper> stepper_;
     std::vector<long long> ticks_;
     long long triggerNs_ = 0;
+    std::vector<std::pair<long long, std::string>> changes_;
+    QString lastStatus_;
+    bool lastBusy_ = false;
 };
 
 void startProbe() {

@@ -454,7 +454,8 @@ def pop(runs, window_ms=200):
             rep, printed, note = run_with_output([f"{BUILD}/host/velmorin"], env, 300)
             if note or "gap_ms" not in rep:
                 raise RuntimeError(f"{what} run: {note or 'no gap reported'}")
-            got[what] = {"gap": float(rep["gap_ms"]), "loaded": rep.get("loaded") == "1"}
+            got[what] = {"gap": float(rep["gap_ms"]), "loaded": rep.get("loaded") == "1",
+                         "events": rep.get("events", "")}
             if what == "pop":
                 got[what]["call"] = float(rep["pop_call_ms"])
                 got[what]["end"] = (printed[0][0] - int(rep["pop_ns"])) / 1e6
@@ -464,6 +465,7 @@ def pop(runs, window_ms=200):
         print(f"  run {i + 1}: pop: longest GUI gap {p['gap']:.1f} ms, pop() {p['call']:.2f} ms, task ended "
               f"{p['end']:.1f} ms after ('{p['line']}'); no pop: longest GUI gap {f['gap']:.1f} ms"
               + ("" if not f["loaded"] else " (season shown inside the window)"), flush=True)
+        print(f"         pop: {p['events']}; no pop: {f['events']}", flush=True)
     gaps = [g["pop"]["gap"] for g in rows]
     print()
     line("longest GUI-thread gap from the pop (ms)", spread(gaps, "{:.1f}"), "<= 20", statistics.median(gaps) <= 20)

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/http/HttpEngine.h"
+#include "platform/runtime/CoroutineScope.h"
 
 namespace platform::http {
 
@@ -23,19 +24,20 @@ public:
     T get(const std::string& url) const {
         HttpResponse response = engine_->get(url);
         // Decoding a large body leaves much free memory with the allocator: once the body
-        // and the decoder's working memory are gone, hand it back to the system.
+        // and the decoder's working memory are gone, a job of its own hands it back to the
+        // system, so that the caller (a cancelled one too) does not wait for it.
         struct Release {
             std::string& body;
             ~Release() {
                 if (body.size() < kLargeBody) return;
                 std::string().swap(body);
-                releaseFreeMemory();
+                runtime::Dispatchers::IO().dispatch([] { releaseFreeMemory(); });
             }
         } release{response.body};
         return converter_.template decodeFromString<T>(std::string_view(response.body));
     }
 
-    // A body at least this large is followed by releaseFreeMemory().
+    // A body at least this large is followed by releaseFreeMemory() on the IO pool.
     static constexpr std::size_t kLargeBody = std::size_t{1} << 20;
 
     const HttpEngine& engine() const { return *engine_; }

@@ -157,10 +157,51 @@ TestCase {
         DetailFixture.serve("/json/shows/return.json", detailJson([{ name: "Asha" }]), true)
         nav.pop()
         compare(nav.size, 2)
+        tryVerify(function() { return !host.busy })
         tryCompare(host.currentContent, "status", ShowDetailModel.LOADING, 5000)
         verify(progressDialog(host.currentContent))
         DetailFixture.release("/json/shows/return.json")
         tryVerify(function() { return find(host.currentContent, "contestantCard") !== null }, 5000)
+    }
+
+    // Back while a large season file is being decoded: pop() returns without waiting for the
+    // task, the window draws on, and the task ends by its cancellation with nothing reaching
+    // the popped model.
+    function test_backDuringALargeDecode() {
+        const path = "/json/shows/large.json"
+        const url = DetailFixture.serveSeason(path, 76000)
+        const nav = DetailFixture.navigator("Large Season", url)
+        // The task's last act, its failure line, waits until the test lets it through.
+        DetailFixture.holdOutputLines()
+        const host = createTemporaryObject(hostComponent, testCase, { navigator: nav })
+        const model = host.currentContent.model
+        let results = 0
+        model.stateChanged.connect(function() { ++results })
+        // The whole body has left the server: the client is reading its end or decoding it.
+        verify(DetailFixture.waitUntilSent(path))
+        compare(model.status, ShowDetailModel.LOADING)
+
+        nav.pop()
+        compare(nav.size, 1)
+        verify(!DetailFixture.hasDetailModel())
+        // The task cannot have ended yet: its line is held.
+        compare(DetailFixture.outputLines(), [])
+        const window = testCase.Window.window
+        let frames = 0
+        const count = function() { ++frames }
+        window.frameSwapped.connect(count)
+        for (let i = 1; i <= 3; ++i) {
+            window.update()
+            tryVerify(function() { return frames >= i }, 60000, "frame " + i + " while the task is alive")
+        }
+        tryVerify(function() { return !host.busy })
+        compare(host.currentContent.screen, nav.top)
+        window.frameSwapped.disconnect(count)
+
+        DetailFixture.letLinesThrough()
+        tryVerify(function() { return DetailFixture.outputLines().length > 0 }, 60000)
+        compare(DetailFixture.outputLines(), ["Job was cancelled"])
+        compare(results, 0)
     }
 
     // ---- the list --------------------------------------------------------------

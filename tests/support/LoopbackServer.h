@@ -17,7 +17,8 @@
 //   LoopbackServer::Reply reply;
 //   reply.body = "{}";
 //   server.serve("/d.json", reply);  // "http://127.0.0.1:PORT/d.json"
-// Every request is counted and its target recorded (requestsServed(), requestedTargets()).
+// Every request is counted and its target recorded (requestsServed(), requestedTargets()),
+// and every answer once the server has written it out (waitUntilSent()).
 #include <httplib.h>
 
 #include <QString>
@@ -69,6 +70,13 @@ public:
             }
             requests_.fetch_add(1);
             return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            {
+                std::lock_guard lock(mutex_);
+                ++sent_[req.path];
+            }
+            wake_.notify_all();
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("LoopbackServer: cannot bind 127.0.0.1");
@@ -128,6 +136,13 @@ public:
         wake_.notify_all();
     }
 
+    // Returns once the server has written out an answer to `path` (the whole body handed
+    // to the socket); false when `limit` passed first or the server stopped.
+    bool waitUntilSent(const std::string& path, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, limit, [&] { return stopping_ || sent_.contains(path); }) && !stopping_;
+    }
+
     // Sleeps for `d`, or less when the server is stopping; true when it slept fully.
     bool sleepUnlessStopped(std::chrono::milliseconds d) {
         std::unique_lock lock(mutex_);
@@ -162,6 +177,7 @@ private:
     std::vector<std::string> targets_;
     std::unordered_map<std::string, Reply> replies_;
     std::unordered_set<std::string> held_;
+    std::unordered_map<std::string, int> sent_;
     std::condition_variable wake_;
     bool stopping_ = false;
 };
