@@ -31,6 +31,13 @@ inline long long monotonicNs() {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// CPU time used so far by every thread of this process (the rasteriser's included), in ms.
+inline double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
 inline long statusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -64,7 +71,8 @@ inline constexpr QSize kWindowSize{400, 800};
 
 // Scrolls `flickable` from its top to its bottom (or for `maxFrames` frames), `step` pixels
 // per frame, one step per frame. A frame's time runs from the step (on the GUI thread, before polish and delegate
-// creation) to the swap of the first frame synchronised after it.
+// creation) to the swap of the first frame synchronised after it. cpuMs() is the process's
+// CPU time from the first step to the last swap: on a loaded machine frames slow down with it.
 class FrameStepper : public QObject {
 public:
     FrameStepper(QQuickWindow* window, QQuickItem* flickable, qreal step, size_t maxFrames,
@@ -84,7 +92,10 @@ public:
         }, Qt::DirectConnection);
     }
 
+    double cpuMs() const { return cpuMs_; }
+
     void start() {
+        cpuStartMs_ = processCpuMs();
         flickable_->setProperty("contentY", flickable_->property("originY"));
         QMetaObject::invokeMethod(this, [this] { next(); }, Qt::QueuedConnection);
     }
@@ -97,6 +108,7 @@ private:
         const qreal bottom = prop("originY") + prop("contentHeight") - flickable_->height();
         const qreal target = std::min(y + step_, bottom);
         if (flickable_->property("atYEnd").toBool() || target <= y || framesMs_.size() >= maxFrames_) {
+            cpuMs_ = processCpuMs() - cpuStartMs_;
             done_(framesMs_);
             return;
         }
@@ -113,12 +125,15 @@ private:
     std::function<void(const std::vector<double>&)> done_;
     std::vector<double> framesMs_;
     long long stepStart_ = 0;
+    double cpuStartMs_ = 0;
+    double cpuMs_ = 0;
     std::atomic<bool> stepped_{false};
     std::atomic<bool> synced_{false};
 };
 
-// "frames N median_ms M over25_pct P max_ms X" and the frame times themselves.
-inline void reportFrames(const std::vector<double>& framesMs) {
+// "frames N median_ms M over25_pct P max_ms X", the frame times themselves and, when given,
+// "cpu_ms C" (the process's CPU time over those frames).
+inline void reportFrames(const std::vector<double>& framesMs, double cpuMs = -1) {
     std::vector<double> sorted = framesMs;
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
@@ -134,6 +149,10 @@ inline void reportFrames(const std::vector<double>& framesMs) {
         all += buf;
     }
     report(all);
+    if (cpuMs >= 0) {
+        std::snprintf(buf, sizeof buf, "cpu_ms %.1f", cpuMs);
+        report(buf);
+    }
 }
 
 }  // namespace bench

@@ -298,10 +298,10 @@ private:
     void flickSeason() {
         QQuickItem* list = seasonList();
         stepper_ = std::make_unique<bench::FrameStepper>(
-            window_, list, double(envLong("VELMORIN_PROBE_STEP", 400)), SIZE_MAX, [list](const std::vector<double>& frames) {
+            window_, list, double(envLong("VELMORIN_PROBE_STEP", 400)), SIZE_MAX, [this, list](const std::vector<double>& frames) {
                 report("rows " + list->property("count").toString().toStdString() + " content_height " +
                        std::to_string(list->property("contentHeight").toDouble()));
-                bench::reportFrames(frames);
+                bench::reportFrames(frames, stepper_->cpuMs());
                 report("done");
             });
         stepper_->start();

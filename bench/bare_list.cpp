@@ -50,7 +50,7 @@ ListView {
     bench::FrameStepper stepper(&window, list, step, SIZE_MAX, [&](const std::vector<double>& frames) {
         bench::report("rows " + std::to_string(rows) + " content_height " +
                       std::to_string(list->property("contentHeight").toDouble()));
-        bench::reportFrames(frames);
+        bench::reportFrames(frames, stepper.cpuMs());
         app.quit();
     });
     std::atomic<bool> shown{false};

@@ -10,7 +10,7 @@ startup: start of process to the home list drawn, against the bare window's firs
          (a 400-season index against the sample catalogue).
 flick:   frame times while scrolling a generated 10,000-contestant season from top to
          bottom, one fixed step per frame, against a bare ListView of as many rows of the
-         same average height.
+         same average height; and the process's CPU time a frame against the bare list's.
 pop:     Back during the decoding of a 30 MB season file: the longest time the GUI thread
          goes without a 1 ms timer tick from the pop, and the time from the pop to the end
          of the season's task (its failure line on standard output), against the same
@@ -301,11 +301,12 @@ def flick(runs, step):
                 if note:
                     raise RuntimeError(f"bare list: {note}")
             frames = [float(x) for x in rep["frame_ms"].split()]
-            got[what] = (statistics.median(frames), 100 * sum(f > 25 for f in frames) / len(frames), len(frames))
+            got[what] = (statistics.median(frames), 100 * sum(f > 25 for f in frames) / len(frames), len(frames),
+                         float(rep["cpu_ms"]) / len(frames))
         results.append(got)
-        print(f"  run {i + 1}: app median {got['app'][0]:.2f} ms, {got['app'][1]:.1f} % over 25 ms "
-              f"({got['app'][2]} frames); bare median {got['bare'][0]:.2f} ms, {got['bare'][1]:.1f} % "
-              f"({got['bare'][2]} frames)", flush=True)
+        print(f"  run {i + 1}: app median {got['app'][0]:.2f} ms, {got['app'][1]:.1f} % over 25 ms, "
+              f"CPU {got['app'][3]:.2f} ms a frame ({got['app'][2]} frames); bare median {got['bare'][0]:.2f} ms, "
+              f"{got['bare'][1]:.1f} %, CPU {got['bare'][3]:.2f} ms a frame ({got['bare'][2]} frames)", flush=True)
     ratios = [g["app"][0] / g["bare"][0] for g in results]
     over = [g["app"][1] for g in results]
     print()
@@ -315,6 +316,11 @@ def flick(runs, step):
     line("median frame ratio (application / bare)", spread(ratios), "<= 1.5", statistics.median(ratios) <= 1.5)
     line("application frames over 25 ms (%)", spread(over, "{:.1f}"), "<= 5", statistics.median(over) <= 5)
     line("bare ListView frames over 25 ms (%)", spread([g["bare"][1] for g in results], "{:.1f}"))
+    # Every thread of the process, the rasteriser's included: on a loaded machine the frames
+    # slow down with the CPU they need.
+    line("application CPU a frame (ms)", spread([g["app"][3] for g in results]))
+    line("bare ListView CPU a frame (ms)", spread([g["bare"][3] for g in results]))
+    line("CPU a frame ratio (application / bare)", spread([g["app"][3] / g["bare"][3] for g in results]))
 
 
 def soak(runs):

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -160,19 +161,64 @@ void set(CURL* h, CURLoption option, V value) {
     check(curl_easy_setopt(h, option, value), "libcurl refused a setting");
 }
 
+// One transfer's handles. The multi handle keeps the connections of finished transfers in
+// its cache, so the next transfer to the same host reuses one instead of connecting again.
+// Used by one thread at a time.
+struct Session {
+    std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+    std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+};
+
 }  // namespace
 
-HttpEngine::HttpEngine(EngineSettings settings) : settings_(std::move(settings)) { globalInit(); }
+// Idle sessions, ready for the next request: at most as many as requests ran at once,
+// bounded by kMaxIdle.
+struct HttpEngine::Sessions {
+    static constexpr std::size_t kMaxIdle = 8;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Session>> idle;
+
+    std::unique_ptr<Session> take() {
+        {
+            std::lock_guard lock(mutex);
+            if (!idle.empty()) {
+                std::unique_ptr<Session> s = std::move(idle.back());
+                idle.pop_back();
+                return s;
+            }
+        }
+        auto s = std::make_unique<Session>();
+        if (!s->easy || !s->multi) throw HttpException("libcurl could not create a transfer");
+        return s;
+    }
+    void give(std::unique_ptr<Session> s) {
+        std::lock_guard lock(mutex);
+        if (idle.size() < kMaxIdle) idle.push_back(std::move(s));
+    }
+};
+
+HttpEngine::HttpEngine(EngineSettings settings)
+    : settings_(std::move(settings)), sessions_(std::make_unique<Sessions>()) {
+    globalInit();
+}
+
+HttpEngine::~HttpEngine() = default;
 
 HttpResponse HttpEngine::get(const std::string& requested) const {
     runtime::ensureActive();
     const std::string url = settings_.mapUrl ? settings_.mapUrl(requested) : requested;
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) throw HttpException("libcurl could not create a transfer");
+    // The session goes back to the pool once the transfer is detached from it (below).
+    struct Lease {
+        Sessions& pool;
+        std::unique_ptr<Session> session;
+        ~Lease() { pool.give(std::move(session)); }
+    } lease{*sessions_, sessions_->take()};
+    CURL* h = lease.session->easy.get();
+    CURLM* m = lease.session->multi.get();
+    // Every option back to its default; open connections and caches stay.
+    curl_easy_reset(h);
 
-    CURL* h = easy.get();
     Transfer transfer;
     transfer.easy = h;
     transfer.maxBody = settings_.maxBodyBytes;
@@ -205,16 +251,15 @@ HttpResponse HttpEngine::get(const std::string& requested) const {
     set(h, CURLOPT_HEADERFUNCTION, &onHeader);
     set(h, CURLOPT_HEADERDATA, &transfer);
 
-    if (curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+    if (curl_multi_add_handle(m, h) != CURLM_OK)
         throw HttpException("libcurl could not start the transfer");
     struct Detach {
         CURLM* m;
         CURL* e;
         ~Detach() { curl_multi_remove_handle(m, e); }
-    } detach{multi.get(), h};
+    } detach{m, h};
 
     // Cancelling the job wakes the loop below at once.
-    CURLM* m = multi.get();
     CancelRegistration registration(runtime::currentJob(), [&transfer, m] {
         transfer.cancelled.store(true);
         curl_multi_wakeup(m);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,7 @@ public:
 class HttpEngine {
 public:
     explicit HttpEngine(EngineSettings settings = {});
+    ~HttpEngine();
     HttpEngine(const HttpEngine&) = delete;
     HttpEngine& operator=(const HttpEngine&) = delete;
 
@@ -56,10 +58,15 @@ public:
     // only a failed transfer throws HttpException. When the calling task's job
     // (platform::runtime::currentJob()) is cancelled, the transfer is abandoned
     // promptly and platform::runtime::CancellationException is thrown.
+    // A connection that a finished transfer leaves open is kept and reused by a later
+    // request to the same host.
     HttpResponse get(const std::string& url) const;
 
 private:
+    struct Sessions;
     EngineSettings settings_;
+    // The transfer handles of finished requests, with their open connections.
+    std::unique_ptr<Sessions> sessions_;
 };
 
 // Hands the allocator's free memory back to the system (every arena, not only the

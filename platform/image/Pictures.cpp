@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickAsyncImageProvider>
-#include <QQuickImageProvider>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
 #include <QThreadPool>
@@ -26,7 +25,6 @@ namespace platform::image {
 namespace {
 
 constexpr auto kPictureProvider = "picture";
-constexpr auto kShadowProvider = "shadow";
 
 QString placementName(Placement p) {
     switch (p) {
@@ -175,18 +173,6 @@ private:
     std::vector<std::weak_ptr<PictureResponse::State>> live_;
 };
 
-class ShadowProvider : public QQuickImageProvider {
-public:
-    ShadowProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
-    QImage requestImage(const QString& id, QSize* size, const QSize&) override {
-        bool ok = false;
-        const qreal elevation = id.toDouble(&ok);
-        QImage image = ok ? drawShadow(elevation) : QImage();
-        if (size) *size = image.size();
-        return image;
-    }
-};
-
 }  // namespace
 
 QString PictureRequest::toId() const {
@@ -261,20 +247,23 @@ QImage drawPicture(const QByteArray& data, const PictureRequest& request, QStrin
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(target, picture);
+    const QRectF box(QPointF(0, 0), QSizeF(out.size()));
     const qreal radius = std::clamp<qreal>(request.radius, 0, std::min(out.width(), out.height()) / 2.0);
-    if (radius > 0) {
-        QImage mask(out.size(), QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        {
-            QPainter m(&mask);
-            m.setRenderHint(QPainter::Antialiasing);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(out.size())), radius, radius);
-            m.fillPath(shape, Qt::black);
+    if (radius <= 0) {
+        painter.drawImage(target, picture);
+    } else {
+        // One pass: the shape filled with the picture where both lie, its edge antialiased.
+        QBrush brush(picture);
+        brush.setTransform(QTransform(target.width() / picture.width(), 0, 0, target.height() / picture.height(),
+                                      target.x(), target.y()));
+        QPainterPath shape;
+        shape.addRoundedRect(box, radius, radius);
+        if (!target.contains(box)) {
+            QPainterPath area;
+            area.addRect(target);
+            shape = shape.intersected(area);
         }
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, mask);
+        painter.fillPath(shape, brush);
     }
     painter.end();
     return out;
@@ -327,8 +316,6 @@ void Pictures::installProviders(QQmlEngine* engine) {
     if (!engine) return;
     if (!engine->imageProvider(QLatin1String(kPictureProvider)))
         engine->addImageProvider(QLatin1String(kPictureProvider), new PictureProvider);
-    if (!engine->imageProvider(QLatin1String(kShadowProvider)))
-        engine->addImageProvider(QLatin1String(kShadowProvider), new ShadowProvider);
 }
 
 QUrl Pictures::clipped(const QString& address, qreal width, qreal height, qreal radius, int fillMode,
@@ -351,11 +338,6 @@ QUrl Pictures::natural(const QString& address) const {
     r.address = address;
     r.placement = Placement::Natural;
     return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(kPictureProvider), r.toId()));
-}
-
-QUrl Pictures::shadowSource(qreal elevation) const {
-    if (elevation <= 0) return {};
-    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(kShadowProvider)).arg(elevation));
 }
 
 }  // namespace platform::image

@@ -4,12 +4,13 @@
 // A picture is fetched through our HTTP engine, decoded no larger than its box's device
 // size and cut to its rounded rectangle or circle once, on a worker thread; the scene then
 // holds an ordinary (batchable) texture, which also draws under the software backend.
-// QML reaches it through the singleton Pictures, which registers the two image providers
-// on the engine that first uses it:
+// QML reaches it through the singleton Pictures, which registers the image provider on the
+// engine that first uses it:
 //
 //   Image { source: Pictures.clipped(address, width, height, radius, Image.PreserveAspectFit,
 //                                    Screen.devicePixelRatio) }
-//   BorderImage { source: Pictures.shadowSource(8) }
+//
+// The card shadow's nine-patch is drawn by ShadowFrame.
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -62,14 +63,14 @@ struct ShadowPatch {
 ShadowPatch shadowPatch(qreal elevation);
 QImage drawShadow(qreal elevation);
 
-// QML singleton: the addresses of drawn pictures and shadows.
+// QML singleton: the addresses of drawn pictures.
 class Pictures : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     static Pictures* create(QQmlEngine* engine, QJSEngine*);
-    // Registers the picture and shadow providers on `engine` unless it has them.
+    // Registers the picture provider on `engine` unless it has it.
     static void installProviders(QQmlEngine* engine);
 
     Q_INVOKABLE bool isWebAddress(const QString& text) const { return platform::http::isWebAddress(text); }
@@ -81,10 +82,6 @@ public:
                              int fillMode, qreal devicePixelRatio) const;
     // The source of `address` at its own size, unclipped. Empty when it is not a web address.
     Q_INVOKABLE QUrl natural(const QString& address) const;
-
-    Q_INVOKABLE QUrl shadowSource(qreal elevation) const;
-    Q_INVOKABLE int shadowMargin(qreal elevation) const { return shadowPatch(elevation).margin; }
-    Q_INVOKABLE int shadowBorder(qreal elevation) const { return shadowPatch(elevation).border; }
 
 private:
     explicit Pictures(QObject* parent = nullptr) : QObject(parent) {}

@@ -5,8 +5,9 @@ import Velmorin.Platform
 // The card shadow: a black shadow of `elevation` dp under the content, the content clipped
 // to the card's bounds, whose corners a surface inside rounds with `radius` (equal to the
 // elevation). At elevation 0 the content is clipped to a plain rectangle and casts no shadow.
-// The shadow is one nine-patch image shared by every card, so long lists draw it in a
-// single batch and no card needs an offscreen layer.
+// The shadow is one nine-patch texture shared by every card, drawn around the card without
+// the middle the card covers, so long lists draw it in a single batch and no card needs an
+// offscreen layer.
 Item {
     id: root
     property real elevation: Dimens.space
@@ -16,18 +17,10 @@ Item {
     implicitWidth: inner.childrenRect.x + inner.childrenRect.width
     implicitHeight: inner.childrenRect.y + inner.childrenRect.height
 
-    BorderImage {
-        readonly property int margin: Pictures.shadowMargin(root.elevation)
-        readonly property int patchBorder: Pictures.shadowBorder(root.elevation)
+    ShadowFrame {
+        anchors.fill: parent
+        elevation: root.elevation
         visible: root.elevation > 0
-        x: -margin
-        y: -margin
-        width: root.width + 2 * margin
-        height: root.height + 2 * margin
-        border { left: patchBorder; top: patchBorder; right: patchBorder; bottom: patchBorder }
-        source: visible ? Pictures.shadowSource(root.elevation) : ""
-        cache: true
-        smooth: true
     }
     Item {
         id: inner

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,6 +253,36 @@ TEST(Http, OneEngineServesConcurrentRequests) {
         }));
     }
     for (auto& r : results) EXPECT_TRUE(r.get());
+}
+
+TEST(Http, SequentialRequestsToOneHostShareAConnection) {
+    std::mutex mutex;
+    std::vector<int> clientPorts;  // the client's side of the connection each request came on
+    LoopbackServer server([&](httplib::Server& s) {
+        s.Get(R"(/n/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                clientPorts.push_back(req.remote_port);
+            }
+            res.set_content("body " + req.matches[1].str(), "text/plain");
+        });
+        s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(64 * 1024, 'x'), "text/plain");
+        });
+    });
+    EngineSettings settings;
+    settings.maxBodyBytes = 1024;
+    const HttpEngine engine(settings);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine.get(server.url("/n/" + std::to_string(i))).body, "body " + std::to_string(i));
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(clientPorts.size(), 3u);
+        EXPECT_EQ(clientPorts[1], clientPorts[0]);
+        EXPECT_EQ(clientPorts[2], clientPorts[0]);
+    }
+    // A transfer abandoned half-way leaves the engine as usable as before.
+    EXPECT_THROW(engine.get(server.url("/large")), HttpException);
+    EXPECT_EQ(engine.get(server.url("/n/9")).body, "body 9");
 }
 
 namespace {
