@@ -162,10 +162,13 @@ void set(CURL* h, CURLoption option, V value) {
 
 }  // namespace
 
-HttpEngine::HttpEngine(EngineSettings settings) : settings_(std::move(settings)) { globalInit(); }
+// libcurl (and OpenSSL under it) is set up by the first transfer, on the thread that runs
+// it, so that making the client costs the GUI thread nothing at start.
+HttpEngine::HttpEngine(EngineSettings settings) : settings_(std::move(settings)) {}
 
 HttpResponse HttpEngine::get(const std::string& requested) const {
     runtime::ensureActive();
+    globalInit();
     const std::string url = settings_.mapUrl ? settings_.mapUrl(requested) : requested;
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
