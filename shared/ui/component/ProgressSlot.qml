@@ -7,9 +7,9 @@ import Velmorin
 // dialog itself, in the same turn as `active` becomes false.
 Loader {
     id: slot
-    property QtObject shownDialog: null
+    property var shownDialog: null
     sourceComponent: QuProgressIndicator {}
-    onLoaded: shownDialog = item.dialog
+    onLoaded: shownDialog = (item as QuProgressIndicator).dialog
     onActiveChanged: {
         if (active || !shownDialog) return
         shownDialog.close()
