@@ -1,6 +1,7 @@
 // A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
 // does this). It does nothing unless VELMORIN_PROBE names a scenario:
-//   drawn    "drawn_ns T" at the first frame that shows the home list, then quits (for
+//   drawn    "drawn_ns T" at the first frame that shows the home list (no loading dialog
+//            over it), then quits (for
 //            timing whole processes from outside)
 //   home     "drawn_ns T" at the first frame that shows the home list, then "rss_kb N" once
 //            the pictures have loaded and the window has been still for a moment
@@ -61,6 +62,14 @@ QQuickItem* findListView(QQuickItem* item) {
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findListView(child)) return found;
     return nullptr;
+}
+
+// Whether a popup (the loading dialog) is shown: the list under its dim is not yet drawn.
+bool anyPopupShown(QQuickItem* item) {
+    if (!item || !item->isVisible()) return false;
+    if (item->inherits("QQuickPopupItem")) return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](QQuickItem* c) { return anyPopupShown(c); });
 }
 
 // Whether some visible picture is still loading (Image.Loading is 2).
@@ -139,7 +148,7 @@ private:
         if (stackSize() != 1) return false;
         if (topStatus() != QLatin1String("Success")) return false;
         QQuickItem* card = findByName(window_->contentItem(), QStringLiteral("showCard"));
-        return card && card->height() > 0;
+        return card && card->height() > 0 && !anyPopupShown(window_->contentItem());
     }
     QQuickItem* seasonList() const {
         if (stackSize() != 2) return nullptr;

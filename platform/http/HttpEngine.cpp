@@ -197,15 +197,16 @@ struct HttpEngine::Sessions {
     }
 };
 
+// libcurl (and OpenSSL under it) is set up by the first transfer, on the thread that runs
+// it, so that making the client costs the GUI thread nothing at start.
 HttpEngine::HttpEngine(EngineSettings settings)
-    : settings_(std::move(settings)), sessions_(std::make_unique<Sessions>()) {
-    globalInit();
-}
+    : settings_(std::move(settings)), sessions_(std::make_unique<Sessions>()) {}
 
 HttpEngine::~HttpEngine() = default;
 
 HttpResponse HttpEngine::get(const std::string& requested) const {
     runtime::ensureActive();
+    globalInit();
     const std::string url = settings_.mapUrl ? settings_.mapUrl(requested) : requested;
 
     // The session goes back to the pool once the transfer is detached from it (below).

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Velmorin.Platform
 
 // A network picture clipped to a circle or a rounded rectangle, drawn as a plain image.

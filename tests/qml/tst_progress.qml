@@ -20,7 +20,7 @@ Item {
             property int taps: 0
             readonly property alias indicator: loader.item
             MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
-            Loader { id: loader; anchors.fill: parent; active: parent.loading; sourceComponent: QuProgressIndicator {} }
+            ProgressSlot { id: loader; anchors.fill: parent; active: parent.loading }
         }
     }
 
@@ -65,7 +65,10 @@ Item {
             mouseClick(root, 200, 200)
             compare(c.taps, 0)          // the modal dialog takes the tap
             root.watched = c.indicator.dialog
+            const dialog = c.indicator.dialog
             c.loading = false
+            // Closed at once, not when the unloaded indicator is deleted later.
+            verify(!dialog.visible)
             tryVerify(function() { return c.indicator === null })
             tryVerify(() => root.watched === null)  // the modal dialog itself is deleted
             mouseClick(root, 200, 200)

@@ -59,11 +59,10 @@ Item {
         property ShowDetailScreen screen: null
         property ContestantListModel contestants: null
 
-        Loader {
+        ProgressSlot {
             objectName: "showDetailProgress"
             anchors.fill: parent
             active: body.status === ShowDetailModel.LOADING
-            sourceComponent: QuProgressIndicator {}
         }
         ContestantListSlot {
             objectName: "showDetailList"

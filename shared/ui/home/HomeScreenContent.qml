@@ -88,11 +88,10 @@ Item {
             }
         }
 
-        Loader {
+        ProgressSlot {
             id: progress
             objectName: "homeProgress"
             active: homeBody.screenState === HomeScreenModel.Loading
-            sourceComponent: QuProgressIndicator {}
         }
     }
 
