@@ -290,18 +290,11 @@ private:
         std::snprintf(text, sizeof text, "%.1f", double(t - triggerNs_) / 1e6);
         return text;
     }
-    // Records, with the time, each change of the top screen's state and of whether the
-    // navigator host is still creating the top screen's content.
+    // Records, with the time, each change of the stack's size and of the top screen's state.
     void noteChanges(long long now) {
         const QString status = QString::number(stackSize()) + QLatin1Char(':') + topStatus();
         if (status != lastStatus_) changes_.emplace_back(now, status.toStdString());
         lastStatus_ = status;
-        QObject* host = nullptr;
-        for (QQuickItem* child : window_->contentItem()->childItems())
-            if (auto* h = child->property("navigatorHost").value<QObject*>()) host = h;
-        const bool busy = host && host->property("busy").toBool();
-        if (busy != lastBusy_) changes_.emplace_back(now, busy ? "creating" : "created");
-        lastBusy_ = busy;
     }
 
     void flickSeason() {
@@ -374,7 +367,6 @@ private:
     long long triggerNs_ = 0;
     std::vector<std::pair<long long, std::string>> changes_;
     QString lastStatus_;
-    bool lastBusy_ = false;
 };
 
 void startProbe() {

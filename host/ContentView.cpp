@@ -1,6 +1,5 @@
 #include "host/ContentView.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 
 ContentView::ContentView() : window_(std::make_unique<QQuickWindow>()) {
@@ -14,10 +13,6 @@ ContentView::ContentView() : window_(std::make_unique<QQuickWindow>()) {
         QObject::connect(content, &QQuickItem::widthChanged, view, follow);
         QObject::connect(content, &QQuickItem::heightChanged, view, follow);
         follow();
-        // Objects that QML creates incrementally (an asynchronous Loader) are made between
-        // this window's frames.
-        if (QQmlEngine* engine = qmlEngine(view); engine && !engine->incubationController())
-            engine->setIncubationController(window_->incubationController());
     }
 }
 

@@ -1,7 +1,5 @@
 #include "platform/navigator/Navigator.h"
 
-#include <algorithm>
-
 namespace platform::navigator {
 
 Navigator::Navigator(inject::Container& container, Screen* first, QObject* parent)
@@ -10,10 +8,6 @@ Navigator::Navigator(inject::Container& container, Screen* first, QObject* paren
 }
 
 Screen::~Screen() { disposeRetired(); }
-
-void Screen::release() {
-    if (holds_ > 0 && --holds_ == 0 && popped_) deleteLater();
-}
 
 void Screen::disposeRetired() {
     for (auto& [key, model] : retired_) model->onDispose();
@@ -48,11 +42,11 @@ void Navigator::pop() {
     if (stack_.size() <= 1) return;
     Screen* s = stack_.back();
     stack_.pop_back();
-    // The host replaces the content now, or once the uncovered content is complete; the
-    // screen goes after its content: now unless a host holds it, else at the last release.
+    // The host replaces the content now; the content object itself goes with the next
+    // round of deferred deletions, before the screen that is queued after it here.
     emit topChanged();
     retireScreen(s);
-    if (s->holds_ == 0) s->deleteLater();
+    s->deleteLater();
 }
 
 QString Navigator::modelKey(const Screen& screen, const QString& modelName) {
@@ -84,8 +78,6 @@ QVariant Navigator::savedState(const QString& screenKey, const QString& name) co
 }
 
 void Navigator::saveState(const QString& screenKey, const QString& name, const QVariant& value) {
-    // A popped screen's content may still move while it is in the window.
-    if (std::none_of(stack_.begin(), stack_.end(), [&](Screen* s) { return s->key() == screenKey; })) return;
     saved_[screenKey].insert(name, value);
 }
 

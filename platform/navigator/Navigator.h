@@ -71,12 +71,6 @@ public:
     // Whether the screen has left the navigator's stack.
     bool isPopped() const { return popped_; }
 
-    // A host that shows this screen's content holds the screen while the content exists: a
-    // popped screen that is held goes only once the last hold is released (deleted later, so
-    // after a content whose deletion was queued before the release).
-    Q_INVOKABLE void hold() { ++holds_; }
-    Q_INVOKABLE void release();
-
     // The screen model of type M for this screen (M::QualifiedName names it),
     // created through the container on first request and kept while the screen is on the stack.
     // A popped screen makes none: it gives the model it had until it is deleted, else null.
@@ -88,7 +82,6 @@ private:
     void disposeRetired();
     Navigator* navigator_ = nullptr;
     bool popped_ = false;
-    int holds_ = 0;
     // The models of a popped screen, disposed when the screen is deleted, after its content.
     std::map<QString, std::shared_ptr<ScreenModel>> retired_;
 };
@@ -121,8 +114,7 @@ public:
     static QString modelKey(const Screen& screen, const QString& modelName);
     bool hasModel(const QString& key) const { return models_.contains(key); }
 
-    // Saveable UI state (scroll positions) per screen key, kept while the screen is on the
-    // stack; a key with no screen on the stack saves nothing.
+    // Saveable UI state (scroll positions) per screen key, kept while the screen is on the stack.
     Q_INVOKABLE QVariant savedState(const QString& screenKey, const QString& name) const;
     Q_INVOKABLE void saveState(const QString& screenKey, const QString& name, const QVariant& value);
 

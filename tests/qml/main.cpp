@@ -35,7 +35,6 @@ public:
     // A log that test content writes to ("created A", "destroyed A").
     Q_INVOKABLE void record(const QString& line) { records_.append(line); }
     Q_INVOKABLE QStringList takeRecords() { return std::exchange(records_, {}); }
-    Q_INVOKABLE QStringList peekRecords() const { return records_; }
 
 private:
     QStringList records_;

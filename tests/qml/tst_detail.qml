@@ -157,7 +157,6 @@ TestCase {
         DetailFixture.serve("/json/shows/return.json", detailJson([{ name: "Asha" }]), true)
         nav.pop()
         compare(nav.size, 2)
-        tryVerify(function() { return !host.busy })
         tryCompare(host.currentContent, "status", ShowDetailModel.LOADING, 5000)
         verify(progressDialog(host.currentContent))
         DetailFixture.release("/json/shows/return.json")
@@ -194,7 +193,6 @@ TestCase {
             window.update()
             tryVerify(function() { return frames >= i }, 60000, "frame " + i + " while the task is alive")
         }
-        tryVerify(function() { return !host.busy })
         compare(host.currentContent.screen, nav.top)
         window.frameSwapped.disconnect(count)
 

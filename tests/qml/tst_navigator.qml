@@ -16,11 +16,6 @@ Item {
         when: windowShown
         readonly property url content: Qt.resolvedUrl("data/NavContent.qml")
 
-        function popAndWait(host) {
-            host.navigator.pop()
-            tryVerify(function() { return !host.busy })
-        }
-
         function makeHost() {
             const host = createTemporaryObject(hostComponent, root)
             host.navigator = testHelpers.makeNavigator("A", content)
@@ -39,36 +34,9 @@ Item {
             compare(host.navigator.size, 2)
 
             host.navigator.pop()
-            // The popped content stays in the window, taking no input, until the uncovered
-            // one is complete; then it goes.
-            compare(host.currentContent.objectName, "content:B")
-            verify(!host.currentContent.enabled)
-            tryVerify(function() { return !host.busy })
+            compare(testHelpers.takeRecords(), ["destroyed B", "created A"])
             compare(host.currentContent.objectName, "content:A")
             compare(host.currentContent.screen, host.navigator.top)
-            verify(host.currentContent.enabled)
-            tryVerify(function() { return testHelpers.peekRecords().length === 2 })
-            compare(testHelpers.takeRecords(), ["created A", "destroyed B"])
-        }
-
-        function test_popDuringACreationAndPushAfterOne() {
-            const host = makeHost()
-            host.navigator.push(testHelpers.makeScreen("B", content))
-            host.navigator.push(testHelpers.makeScreen("C", content))
-            testHelpers.takeRecords()
-            // Back twice before B's content is complete: A's is made, B's never shown.
-            host.navigator.pop()
-            host.navigator.pop()
-            tryVerify(function() { return !host.busy })
-            compare(host.currentContent.objectName, "content:A")
-            tryVerify(function() { return testHelpers.peekRecords().indexOf("destroyed C") >= 0 })
-            verify(testHelpers.peekRecords().indexOf("created B") < 0, testHelpers.peekRecords())
-            // A push while a content is being made shows the pushed screen at once.
-            host.navigator.push(testHelpers.makeScreen("D", content))
-            host.navigator.pop()
-            host.navigator.push(testHelpers.makeScreen("E", content))
-            compare(host.currentContent.objectName, "content:E")
-            verify(!host.busy)
         }
 
         function test_popNeverLeavesTheRoot() {
@@ -83,16 +51,13 @@ Item {
             findChild(host.currentContent, "flick").contentY = 1234
             host.navigator.push(testHelpers.makeScreen("B", content))
             compare(findChild(host.currentContent, "flick").contentY, 0)
-            popAndWait(host)
+            host.navigator.pop()
             tryCompare(findChild(host.currentContent, "flick"), "contentY", 1234)
 
             // Popped screens forget theirs: B comes back at the top.
             host.navigator.push(testHelpers.makeScreen("B", content))
             findChild(host.currentContent, "flick").contentY = 500
             host.navigator.pop()
-            // Moves of the popped content while it is still shown are not kept either.
-            findChild(host.currentContent, "flick").contentY = 700
-            tryVerify(function() { return !host.busy })
             const kept = host.navigator.savedState("B", "list")
             verify(kept === undefined || kept === null, "B's position went with it: " + kept)
             host.navigator.push(testHelpers.makeScreen("B", content))
