@@ -297,7 +297,7 @@ def flick(runs, step):
                 bare_rows = rows
             else:
                 rep, _, _, note = run_probed([f"{BUILD}/bench/velmorin_bare_list", str(bare_rows),
-                                              f"{row_height:.3f}", str(step)], {}, "frame_ms", 900)
+                                              f"{row_height:.3f}", str(step)], {}, "cpu_ms", 900)
                 if note:
                     raise RuntimeError(f"bare list: {note}")
             frames = [float(x) for x in rep["frame_ms"].split()]
