@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -16,6 +15,7 @@
 #include "shared/network/QuRepository.h"
 #include "shared/ui/detail/ShowDetailScreen.h"
 #include "tests/support/TestNames.h"
+#include "tests/support/Waits.h"
 
 using model::HistoryItem;
 using model::LinkType;
@@ -272,19 +272,12 @@ public:
         }
         return platform::runtime::Flow<State>([this](const auto& send) {
             for (qsizetype i = 0; i < script_.size(); ++i) {
-                if (i == script_.size() - 1) {
-                    std::unique_lock lock(mutex_);
-                    released_.wait(lock, [this] { return release_; });
-                }
+                if (i == script_.size() - 1) released_.wait();
                 send(script_.at(i));
             }
         });
     }
-    void release() {
-        std::lock_guard lock(mutex_);
-        release_ = true;
-        released_.notify_all();
-    }
+    void release() { released_.set(); }
     QStringList asked() const {
         std::lock_guard lock(mutex_);
         return asked_;
@@ -293,9 +286,8 @@ public:
 private:
     QList<State> script_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable released_;
     mutable QStringList asked_;
-    bool release_ = false;
+    testing_support::Flag released_;
 };
 
 bool waitFor(const std::function<bool()>& done) {
