@@ -21,6 +21,10 @@
 //            throughout: "gap_ms G" is the longest interval without a tick over the
 //            VELMORIN_PROBE_WINDOW_MS (default 200) from the trigger, "loaded 0|1" whether
 //            the season had been shown by the window's end, then "done".
+//            VELMORIN_PROBE_FRAMES=1 adds to "events" the frames over the window: "anim" as
+//            the GUI thread starts one (before polishing), "sync" as its synchronisation
+//            starts, "render" and "rendered" around its drawing, "swap" as it is shown; and
+//            "gone" as the popped screen is destroyed.
 // The probe reads the application only through Qt's meta-object system: the window's root
 // item (its host's navigator), the top screen's model, and items by object name.
 #include <QCoreApplication>
@@ -28,8 +32,10 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,11 +173,13 @@ private:
         window_->update();
     }
     void onSync() {
+        frameEvent("sync");
         if (cond_ && !armed_.load() && cond_()) armed_.store(true);
     }
     void onSwapped() {
         const long long t = monotonicNs();
         lastSwap_.store(t);
+        frameEvent("swap");
         if (!armed_.exchange(false)) return;
         QMetaObject::invokeMethod(this, [this, t] {
             cond_ = nullptr;
@@ -236,6 +244,14 @@ private:
         const long triggerKb = envLong("VELMORIN_PROBE_TRIGGER_KB", 0);
         const long long windowNs = envLong("VELMORIN_PROBE_WINDOW_MS", 200) * 1'000'000LL;
         const bool pop = envLong("VELMORIN_PROBE_POP", 0) == 1;
+        if (envLong("VELMORIN_PROBE_FRAMES", 0) == 1) {
+            connect(window_, &QQuickWindow::afterAnimating, this, [this] { frameEvent("anim"); });
+            connect(window_, &QQuickWindow::beforeRendering, this, [this] { frameEvent("render"); },
+                    Qt::DirectConnection);
+            connect(window_, &QQuickWindow::afterRendering, this, [this] { frameEvent("rendered"); },
+                    Qt::DirectConnection);
+            tracing_.store(true);
+        }
         const long base = bench::statusKb("VmRSS");
         auto* ticker = new QTimer(this);
         ticker->setTimerType(Qt::PreciseTimer);
@@ -248,6 +264,9 @@ private:
                 triggerNs_ = now;
                 report("trigger_ns " + std::to_string(now));
                 if (pop) {
+                    if (tracing_.load()) {
+                        connect(topScreen(), &QObject::destroyed, this, [this] { frameEvent("gone"); });
+                    }
                     const long long before = monotonicNs();
                     back();
                     const long long after = monotonicNs();
@@ -261,6 +280,11 @@ private:
             ticker->stop();
             long long last = triggerNs_, gap = 0;
             std::vector<std::pair<long long, std::string>> events = changes_;
+            {
+                std::lock_guard lock(framesMutex_);
+                for (const auto& e : frames_)
+                    if (e.first >= triggerNs_) events.push_back(e);
+            }
             for (long long t : ticks_) {
                 if (t <= triggerNs_) continue;
                 gap = std::max(gap, t - last);
@@ -283,6 +307,14 @@ private:
         });
         openFirstSeason();
         ticker->start();
+    }
+
+    // A frame's step or the popped screen's end, from any thread, when frames are traced.
+    void frameEvent(const char* what) {
+        if (!tracing_.load()) return;
+        const long long t = monotonicNs();
+        std::lock_guard lock(framesMutex_);
+        frames_.emplace_back(t, what);
     }
 
     std::string msSince(long long t) const {
@@ -366,6 +398,9 @@ private:
     std::vector<long long> ticks_;
     long long triggerNs_ = 0;
     std::vector<std::pair<long long, std::string>> changes_;
+    std::atomic<bool> tracing_{false};
+    std::mutex framesMutex_;
+    std::vector<std::pair<long long, std::string>> frames_;
     QString lastStatus_;
 };
 

@@ -402,7 +402,8 @@ def run_with_output(argv, env_extra, timeout_s):
     and the lines it printed, each with the monotonic time it was read at."""
     r, w = os.pipe()
     env = dict(os.environ, VELMORIN_PROBE_FD=str(w), LD_PRELOAD=PROBE, **env_extra)
-    proc = subprocess.Popen(argv, env=env, pass_fds=(w,), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    log = open(os.path.join(WORK, "app.log"), "ab") if VERBOSE else subprocess.DEVNULL
+    proc = subprocess.Popen(argv, env=env, pass_fds=(w,), stdout=subprocess.PIPE, stderr=log)
     os.close(w)
     out = proc.stdout.fileno()
     reports, printed, bufs, note = {}, [], {r: b"", out: b""}, None
@@ -438,7 +439,7 @@ def run_with_output(argv, env_extra, timeout_s):
     return reports, printed, note
 
 
-def pop(runs, window_ms=200):
+def pop(runs, window_ms=200, frames=False):
     print(f"\n== Back during the decoding of a 30 MB season file ({runs} interleaved runs each)", flush=True)
     name = "season30mb"
     path = os.path.join(root_dir(), name, "json", "shows", "big.json")
@@ -456,7 +457,7 @@ def pop(runs, window_ms=200):
         for what in (["pop", "floor"] if i % 2 == 0 else ["floor", "pop"]):
             env = {"VELMORIN_PROBE": "popdecode", "VELMORIN_CATALOGUE_URL": SERVER.url(name),
                    "VELMORIN_PROBE_TRIGGER_KB": str(trigger_kb), "VELMORIN_PROBE_WINDOW_MS": str(window_ms),
-                   "VELMORIN_PROBE_POP": "1" if what == "pop" else "0"}
+                   "VELMORIN_PROBE_POP": "1" if what == "pop" else "0", "VELMORIN_PROBE_FRAMES": "1" if frames else "0"}
             rep, printed, note = run_with_output([f"{BUILD}/host/velmorin"], env, 300)
             if note or "gap_ms" not in rep:
                 raise RuntimeError(f"{what} run: {note or 'no gap reported'}")
@@ -501,6 +502,8 @@ def main():
     ap.add_argument("--runs", type=int, default=15, help="runs of each program (startup, flick)")
     ap.add_argument("--soak-runs", type=int, default=3, help="runs of each soak measure")
     ap.add_argument("--pop-runs", type=int, default=9, help="runs of each kind for pop")
+    ap.add_argument("--pop-frames", action="store_true",
+                    help="pop: list the frames (anim, sync, swap) and the popped screen's end among the events")
     ap.add_argument("--step", type=int, default=800, help="flick: pixels scrolled per frame (about one window)")
     ap.add_argument("--build", default=os.path.join(REPO, "build-bench"))
     ap.add_argument("--no-build", action="store_true")
@@ -533,7 +536,7 @@ def main():
         if "soak" in what:
             soak(args.soak_runs)
         if "pop" in what:
-            pop(args.pop_runs)
+            pop(args.pop_runs, frames=args.pop_frames)
     finally:
         SERVER.stop()
         if not VERBOSE:

@@ -36,6 +36,10 @@ Item {
             anchors.fill: parent
         }
     }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
     // The real screen and model; the test sends what the index fetches yield.
     Component {
         id: sessionComponent
@@ -287,6 +291,52 @@ Item {
             return { session: session, content: content, list: list }
         }
         function topOf(item, content) { return item.mapToItem(content, 0, 0).y }
+
+        // A fetch after a success (as on a return to the screen): while it loads only the dialog
+        // is drawn; then an equal index keeps the list's rows, their items and where it was
+        // scrolled, another index shows its own rows, and an error leaves the body empty.
+        function test_aFetchAfterASuccess_data() {
+            return [
+                { tag: "equal index", next: { shows: manyShows(40), reviewers: [reviewer] }, kept: true,
+                  titles: null },
+                { tag: "another index", next: { shows: [season], reviewers: [] }, kept: false,
+                  titles: ["Season One"] },
+                { tag: "error", next: null, kept: false, titles: [] },
+            ]
+        }
+        function test_aFetchAfterASuccess(data) {
+            const t = successContent({ shows: manyShows(40), reviewers: [reviewer] })
+            t.list.contentY = t.list.originY - t.list.topMargin + 1000
+            t.list.forceLayout()
+            const scrolled = t.list.contentY
+            const index = t.list.indexAt(0, scrolled + t.list.topMargin)
+            const row = t.list.itemAtIndex(index)
+            verify(index > 5 && row !== null, "scrolled well down: row " + index)
+            const resets = createTemporaryObject(spyComponent, root, { target: t.list.model, signalName: "modelReset" })
+
+            t.session.sendLoading()
+            tryCompare(t.content.model, "status", HomeScreenModel.Loading)
+            waitForRendering(t.content)
+            compare(findCards(t.content, "showCard", []).length, 0)
+            compare(findCards(t.content, "showsTitle", []).length, 0)
+            verify(findChild(t.content, "homeProgress").item.dialog.visible)
+
+            if (data.next) t.session.sendSuccess(data.next)
+            else t.session.sendError(1002)
+            tryCompare(t.content.model, "status", data.next ? HomeScreenModel.Success : HomeScreenModel.Error)
+            waitForRendering(t.content)
+            verify(!findChild(t.content, "homeProgress").item)
+            const titles = findCards(t.content, "showCard", []).map(c => c.record.title)
+            if (data.kept) {
+                compare(resets.count, 0)
+                verify(t.list.itemAtIndex(index) === row)
+                compare(t.list.contentY, scrolled)
+                verify(titles.indexOf("Season " + (index - 2)) >= 0, titles.join())
+            } else {
+                compare(resets.count, 1)
+                compare(titles, data.titles)
+            }
+        }
 
         // Under the expanded bar (112 dp) and the body's 16 dp padding: the 28 dp title, its
         // 16 dp spacer, and the card's own 8 dp top padding.

@@ -169,8 +169,9 @@ void HomeListModel::setShowList(const QVariant& value) {
     std::optional<model::ShowList> index;
     if (v.metaType() == QMetaType::fromType<model::ShowList>()) index = v.value<model::ShowList>();
     else if (!model::detail::isNullVariant(v)) index = model::fromVariant<model::ShowList>(v);
-    // The same lists again (a binding evaluated anew) keep the rows, their items and the
-    // scroll position; QList compares shared lists without reading them.
+    // Equal lists keep the rows, their items and the scroll position: the same lists again (a
+    // binding evaluated anew; QList compares shared lists without reading them), or a later
+    // fetch's index whose records are equal to the ones shown.
     const bool same = index ? showList_.metaType() != QMetaType::fromType<std::nullptr_t>() &&
                                   index->shows == shows_ && index->reviewers == reviewers_
                             : showList_.metaType() == QMetaType::fromType<std::nullptr_t>();

@@ -24,8 +24,8 @@ Item {
             anchors.fill: parent
             topPadding: scaffold.topPadding
             topBarHeight: scaffold.topBar ? scaffold.topBar.height : 0
+            model: content.model
             screenState: content.model ? content.model.status : HomeScreenModel.Loading
-            showList: content.model ? content.model.showList : null
             onShowClick: show => content.screen.openShowDetail(show)
             onYoutuberClick: reviewer => content.screen.openReviewerChannel(reviewer)
         }
@@ -51,8 +51,12 @@ Item {
         // The top bar's expanded height, and its height now (it collapses as the list scrolls).
         property real topPadding: 0
         property real topBarHeight: topPadding
+        property HomeScreenModel model: null
         property int screenState: HomeScreenModel.Loading
-        property var showList: null
+        // The index the list holds: a success's, kept through the loading that follows it
+        // (the list is hidden then, its rows and scroll position kept), dropped by an error.
+        // A success with an equal index leaves HomeListModel's rows as they are.
+        property var listIndex: null
         readonly property alias flickable: list
         readonly property alias viewport: viewport
         signal showClick(var show)
@@ -80,12 +84,27 @@ Item {
                 height: Math.max(0, homeBody.height - Dimens.doubleSpace)
                 topMargin: homeBody.topPadding + Dimens.doubleSpace
                 boundsBehavior: Flickable.StopAtBounds
-                showList: homeBody.screenState === HomeScreenModel.Success ? homeBody.showList : null
+                visible: homeBody.screenState !== HomeScreenModel.Loading
+                showList: homeBody.listIndex
                 onShowClick: show => homeBody.showClick(show)
                 onYoutuberClick: reviewer => homeBody.youtuberClick(reviewer)
                 // Start at the top, below the top margin.
                 Component.onCompleted: contentY = originY - topMargin
             }
+        }
+
+        // The case and the index are read together from the model as it signals a change, so
+        // a binding that is notified before another never sees a new case with an old index.
+        function follow() {
+            const status = model ? model.status : HomeScreenModel.Loading
+            if (status === HomeScreenModel.Success) listIndex = model.showList
+            else if (status === HomeScreenModel.Error || !model) listIndex = null
+        }
+        onModelChanged: follow()
+        Component.onCompleted: follow()
+        Connections {
+            target: homeBody.model
+            function onStateChanged() { homeBody.follow() }
         }
 
         ProgressSlot {
