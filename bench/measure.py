@@ -3,7 +3,8 @@
 same run (a bare Qt Quick window, a bare ListView), interleaved, with medians; and the
 memory and soak checks of large catalogues and a large body.
 
-    python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [startup|flick|soak|pop|all ...]
+    python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [--verbose] [--pop-frames]
+                             [startup|flick|soak|pop|all ...]
 
 startup: start of process to the home list drawn, against the bare window's first frame;
          resident memory on the home screen against the bare window; per extra home card
@@ -14,7 +15,11 @@ flick:   frame times while scrolling a generated 10,000-contestant season from t
 pop:     Back during the decoding of a 30 MB season file: the longest time the GUI thread
          goes without a 1 ms timer tick from the pop, and the time from the pop to the end
          of the season's task (its failure line on standard output), against the same
-         window in a run that does not pop, interleaved.
+         window in a run that does not pop, interleaved. With --pop-frames the event
+         listing also shows each frame's start on the GUI thread, synchronisation, drawing
+         and swap, and the end of the popped screen; with --verbose the application's log
+         (for instance QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true") stays in the
+         work folder.
 soak:    an index of 100,000 shows against the sample (memory, scrolling, closing); eight
          visits to the 10,000-contestant season against one; a 100 MB body without
          Content-Length against the memory before it (bench/mem_body.cpp).
