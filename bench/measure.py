@@ -24,6 +24,12 @@ soak:    an index of 100,000 shows against the sample (memory, scrolling, closin
          visits to the 10,000-contestant season against one; a 100 MB body without
          Content-Length against the memory before it (bench/mem_body.cpp).
 
+Both programs run with the caches a returning user has, the same for each: Qt's program binary
+cache (qtshadercache-* in the generic cache folder, shared by every Qt program) and Mesa's shader
+cache (mesa_shader_cache), both under ~/.cache and filled by earlier runs; the first run after
+they are cleared is slower for both (with either cache turned off, by QT_DISABLE_SHADER_DISK_CACHE
+or MESA_SHADER_CACHE_DISABLE, every run compiles again).
+
 The application runs unchanged; a probe library preloaded into it (bench/app_probe.cpp)
 reports when things are drawn. Without a display, the script runs itself under xvfb-run
 (Mesa's llvmpipe, as the tests draw). Release build in build-bench/ unless --build.

@@ -16,6 +16,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/runtime/CoroutineScope.h"
 #include "platform/runtime/Job.h"
 
 namespace platform::http {
@@ -203,6 +204,16 @@ HttpEngine::HttpEngine(EngineSettings settings)
     : settings_(std::move(settings)), sessions_(std::make_unique<Sessions>()) {}
 
 HttpEngine::~HttpEngine() = default;
+
+void prepareInBackground() {
+    runtime::Dispatchers::IO().dispatch([] {
+        // A failure here is left to the first transfer, which tries again and reports it.
+        try {
+            globalInit();
+        } catch (const HttpException&) {
+        }
+    });
+}
 
 HttpResponse HttpEngine::get(const std::string& requested) const {
     runtime::ensureActive();

@@ -69,6 +69,10 @@ private:
     std::unique_ptr<Sessions> sessions_;
 };
 
+// Sets up libcurl (and OpenSSL under it) on an I/O thread now, so that the first transfer,
+// which would otherwise do it, need not wait for it. Safe to call any number of times.
+void prepareInBackground();
+
 // Hands the allocator's free memory back to the system (every arena, not only the
 // top of each heap). Cheap when there is little to give back.
 void releaseFreeMemory();

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Velmorin
 
 // The loading indicator. By default a modal dialog over the window that neither a tap
@@ -27,13 +27,13 @@ Item {
         bottomMargin: root.bottomMargin
     }
 
-    Dialog {
+    T.Dialog {
         id: dialog
         objectName: "progressDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         modal: true
         dim: true
-        closePolicy: Popup.NoAutoClose
+        closePolicy: T.Popup.NoAutoClose
         visible: root.showDialog && root.visible
         x: 0
         y: 0
@@ -59,7 +59,7 @@ Item {
             rightMargin: root.rightMargin
             bottomMargin: root.bottomMargin
         }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+        T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
         // A dismiss request does nothing: the dialog closes only when the caller stops showing it.
         onRejected: if (root.showDialog && root.visible) open()
     }

@@ -10,8 +10,9 @@ Item {
     required property HomeScreen screen
     readonly property HomeScreenModel model: screen ? screen.model : null
 
-    // Each entry of the content into the window fetches the index again.
-    Component.onCompleted: if (model) model.fetchShows()
+    // Each entry of the content into the window fetches the index again: as soon as the
+    // content has its model, before the rest of it is completed (the loading dialog among it).
+    onModelChanged: if (model) model.fetchShows()
 
     Scaffold {
         id: scaffold
