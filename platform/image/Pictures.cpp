@@ -274,13 +274,14 @@ ShadowPatch shadowPatch(qreal elevation) {
     const qreal e = elevation;
     // The key shadow sits e/2 below the card and fades out 3e/2 beyond it.
     const int margin = int(std::ceil(2 * e));
-    // The border holds the margin, the key shadow's offset and then its corner (radius e)
-    // and inner falloff, so that the middle rows and columns are uniform.
-    const int border = margin + int(std::ceil(2 * e)) + 1;
+    // The border holds the margin, then the key shadow's offset and its corner (radius e),
+    // so that the middle rows and columns are uniform; what lies further inside is under
+    // the card.
+    const int border = margin + int(std::ceil(1.5 * e)) + 1;
     return {margin, border};
 }
 
-QImage drawShadow(qreal elevation) {
+QImage drawShadow(qreal elevation, QColor surface) {
     const ShadowPatch patch = shadowPatch(elevation);
     if (patch.border <= 0) return {};
     const qreal e = elevation;
@@ -292,6 +293,7 @@ QImage drawShadow(qreal elevation) {
     };
     // Ambient shadow all round, and a key shadow cast downwards, both black.
     const Layer layers[] = {{0, e, 0.085}, {0.5 * e, 1.5 * e, 0.15}};
+    const bool opaque = surface.alpha() == 255;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < side; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -301,7 +303,13 @@ QImage drawShadow(qreal elevation) {
                 const QPointF p(x + 0.5 - centre.x(), y + 0.5 - centre.y() - l.offsetY);
                 clear *= 1 - l.alpha * falloff(roundedBoxDistance(p, half, e), l.reach);
             }
-            line[x] = qRgba(0, 0, 0, qRound((1 - clear) * 255));
+            const qreal shadow = 1 - clear;
+            // The card over the shadow: its coverage of this pixel, one pixel of soft edge.
+            const QPointF p(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+            const qreal card = opaque ? std::clamp(0.5 - roundedBoxDistance(p, half, e), 0.0, 1.0) : 0.0;
+            const qreal alpha = card + shadow * (1 - card);
+            line[x] = qRgba(qRound(surface.redF() * card * 255), qRound(surface.greenF() * card * 255),
+                            qRound(surface.blueF() * card * 255), qRound(alpha * 255));
         }
     }
     return image;

@@ -11,6 +11,7 @@
 //                                    Screen.devicePixelRatio) }
 //
 // The card shadow's nine-patch is drawn by ShadowFrame.
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -55,13 +56,15 @@ inline constexpr int kMaxNaturalSide = 4096;
 QImage drawPicture(const QByteArray& data, const PictureRequest& request, QString* error = nullptr);
 
 // The card shadow's nine-patch for `elevation` (in logical pixels): a black ambient and key
-// shadow around a rounded rectangle whose corner radius equals the elevation.
+// shadow around a rounded rectangle whose corner radius equals the elevation. With an
+// opaque `surface`, the card itself is drawn on it too, its corners antialiased, so that the
+// middle of the card is a plain opaque fill.
 struct ShadowPatch {
     int margin = 0;  // how far the image reaches beyond the card on each side
     int border = 0;  // the nine-patch border on each side, in image pixels
 };
 ShadowPatch shadowPatch(qreal elevation);
-QImage drawShadow(qreal elevation);
+QImage drawShadow(qreal elevation, QColor surface = Qt::transparent);
 
 // QML singleton: the addresses of drawn pictures.
 class Pictures : public QObject {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QQuickWindow>
+#include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGTexture>
 #include <QSGTextureMaterial>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <utility>
 
 #include "platform/image/Pictures.h"
 
@@ -17,11 +19,11 @@ namespace platform::image {
 
 namespace {
 
-// One shadow texture per window and elevation, made on the window's render thread at its
-// first use and released with the window's scene graph.
+// One shadow texture per window, elevation and surface, made on the window's render thread
+// at its first use and released with the window's scene graph.
 class ShadowTextures {
 public:
-    static QSGTexture* get(QQuickWindow* window, qreal elevation) {
+    static QSGTexture* get(QQuickWindow* window, qreal elevation, QColor surface) {
         std::lock_guard lock(mutex_);
         if (!watched_.contains(window)) {
             watched_.insert(window);
@@ -34,8 +36,9 @@ public:
                 textures_.remove(window);
             });
         }
-        QSGTexture*& texture = textures_[window][qRound(elevation * 64)];
-        if (!texture) texture = window->createTextureFromImage(drawShadow(elevation));
+        const Key key{qRound(elevation * 64), surface.rgba()};
+        QSGTexture*& texture = textures_[window][key];
+        if (!texture) texture = window->createTextureFromImage(drawShadow(elevation, surface));
         return texture;
     }
 
@@ -47,7 +50,8 @@ private:
 
     static inline std::mutex mutex_;
     static inline QSet<QQuickWindow*> watched_;
-    static inline QHash<QQuickWindow*, QHash<int, QSGTexture*>> textures_;
+    using Key = std::pair<int, QRgb>;
+    static inline QHash<QQuickWindow*, QHash<Key, QSGTexture*>> textures_;
 };
 
 constexpr int kGridSide = 4;  // the nine patches' corners: a 4 x 4 grid of vertices
@@ -62,6 +66,13 @@ void ShadowFrame::setElevation(qreal elevation) {
     elevation_ = elevation;
     update();
     emit elevationChanged();
+}
+
+void ShadowFrame::setSurface(const QColor& surface) {
+    if (surface_ == surface) return;
+    surface_ = surface;
+    update();
+    emit surfaceChanged();
 }
 
 void ShadowFrame::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -98,7 +109,10 @@ QSGNode* ShadowFrame::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->setMaterial(material);
         node->setFlag(QSGNode::OwnsMaterial);
     }
-    QSGTexture* texture = ShadowTextures::get(window(), elevation_);
+    // The surface is drawn here only when it is opaque: the middle is then a fill that
+    // needs no blending.
+    const QColor surface = surface_.alpha() == 255 ? surface_ : QColor(Qt::transparent);
+    QSGTexture* texture = ShadowTextures::get(window(), elevation_, surface);
     auto* material = static_cast<QSGTextureMaterial*>(node->material());
     material->setTexture(texture);
 
@@ -120,6 +134,29 @@ QSGNode* ShadowFrame::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         for (int col = 0; col < kGridSide; ++col)
             (vertex++)->set(float(xs[col]), float(ys[row]), float(ts[col]), float(ts[row]));
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+
+    // The middle: the surface's plain fill, a child of the frame's node, or none.
+    auto* middle = static_cast<QSGGeometryNode*>(node->firstChild());
+    const QRectF inside(xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]);
+    if (surface.alpha() != 255 || inside.isEmpty()) {
+        delete middle;
+        return node;
+    }
+    if (!middle) {
+        middle = new QSGGeometryNode;
+        middle->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 4));
+        middle->setFlag(QSGNode::OwnsGeometry);
+        middle->setMaterial(new QSGFlatColorMaterial);
+        middle->setFlag(QSGNode::OwnsMaterial);
+        node->appendChildNode(middle);
+    }
+    auto* fill = static_cast<QSGFlatColorMaterial*>(middle->material());
+    if (fill->color() != surface) {
+        fill->setColor(surface);
+        middle->markDirty(QSGNode::DirtyMaterial);
+    }
+    QSGGeometry::updateRectGeometry(middle->geometry(), inside);
+    middle->markDirty(QSGNode::DirtyGeometry);
     return node;
 }
 

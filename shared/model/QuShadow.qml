@@ -8,10 +8,15 @@ import Velmorin.Platform
 // The shadow is one nine-patch texture shared by every card, drawn around the card without
 // the middle the card covers, so long lists draw it in a single batch and no card needs an
 // offscreen layer.
+// A card whose surface is one opaque colour may hand it to `surfaceColor`: the shadow then
+// draws the rounded surface too (see `drawsSurface`), its middle as an opaque fill, and the
+// card's own surface stays transparent.
 Item {
     id: root
     property real elevation: Dimens.space
     readonly property real radius: Math.max(0, elevation)
+    property color surfaceColor: "transparent"
+    readonly property bool drawsSurface: elevation > 0 && surfaceColor.a === 1
     default property alias content: inner.data
 
     implicitWidth: inner.childrenRect.x + inner.childrenRect.width
@@ -20,6 +25,7 @@ Item {
     ShadowFrame {
         anchors.fill: parent
         elevation: root.elevation
+        surface: root.drawsSurface ? root.surfaceColor : "transparent"
         visible: root.elevation > 0
     }
     Item {

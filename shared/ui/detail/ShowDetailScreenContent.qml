@@ -253,10 +253,13 @@ Item {
         }
 
         height: surface.height
+        // The shadow draws the card's surface (its middle as an opaque fill).
+        surfaceColor: MaterialTheme.colorScheme.surface
         MSurface {
             id: surface
             objectName: "contestantSurface"
             width: card.width
+            color: card.drawsSurface ? "transparent" : card.surfaceColor
             radius: card.radius  // the shadow's rounded clip
             height: rowContent.implicitHeight
             clickable: true
