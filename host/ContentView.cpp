@@ -2,11 +2,7 @@
 
 #include <QQuickItem>
 
-ContentView::ContentView() {
-    // The view controller compiles its QML on the engine's loader thread while the window
-    // and its graphics are set up here.
-    compose_.viewController();
-    window_ = std::make_unique<QQuickWindow>();
+ContentView::ContentView() : window_(std::make_unique<QQuickWindow>()) {
     window_->setTitle(QStringLiteral("Velmorin"));
     window_->resize(400, 800);
     window_->setMinimumSize(QSize(240, 320));

@@ -10,7 +10,6 @@
 #include <QPalette>
 
 #include "platform/material/MaterialTheme.h"
-#include "platform/runtime/CoroutineScope.h"
 #include "shared/ui/theme/Color.h"
 
 namespace ui::theme {
@@ -121,36 +120,18 @@ SystemAppearance* SystemAppearance::create(QQmlEngine*, QJSEngine*) {
     return a;
 }
 
-SystemAppearance::SystemAppearance(QObject* parent) : QObject(parent) {
-    if (!start()) return;
-    // Connecting to the session bus blocks its caller until the bus answers; without a bus
-    // address libdbus first runs a launcher process. It happens on an I/O thread, so the
-    // window does not wait for it, and the portal is asked from here once it is done. The
-    // application's instance lives for the run.
-    platform::runtime::Dispatchers::IO().dispatch([this] {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        QMetaObject::invokeMethod(this, [this, bus] { listen(bus); }, Qt::QueuedConnection);
-    });
-}
+SystemAppearance::SystemAppearance(QObject* parent) : SystemAppearance(QDBusConnection::sessionBus(), parent) {}
 
 SystemAppearance::SystemAppearance(const QDBusConnection& bus, QObject* parent) : QObject(parent) {
-    if (start()) listen(bus);
-}
-
-bool SystemAppearance::start() {
     const QByteArray env = qgetenv("VELMORIN_DARK");
     if (env == "1" || env == "0") {
         setDark(env == "1", QStringLiteral("environment"));
-        return false;
+        return;
     }
     // The palette's appearance until the portal answers; the portal may answer late or never.
     setDark(paletteIsDark(), QStringLiteral("palette"));
     // Not qApp: it casts to QGuiApplication, which a plain QCoreApplication is not.
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-    return true;
-}
-
-void SystemAppearance::listen(const QDBusConnection& bus) {
     if (!bus.isConnected()) return;
     // The change signal's slot is matched by its parameter types: the variant's type must be
     // known before the first signal arrives.

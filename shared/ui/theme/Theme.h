@@ -16,7 +16,7 @@ namespace ui::theme {
 
 // The desktop's dark-appearance setting: the desktop portal's colour-scheme setting, followed
 // live; until the portal has answered, and without one, the application palette's lightness.
-// Neither the session bus nor the portal is waited for. VELMORIN_DARK=1/0 overrides both.
+// The portal is asked without waiting for it. VELMORIN_DARK=1/0 overrides both.
 class SystemAppearance : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,11 +43,6 @@ private slots:
 
 private:
     explicit SystemAppearance(QObject* parent = nullptr);
-    // Applies VELMORIN_DARK, or the palette and its later changes until the portal answers;
-    // false when the environment decided.
-    bool start();
-    // Follows the portal's setting on `bus`, and asks for its value without waiting.
-    void listen(const QDBusConnection& bus);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void setDark(bool dark, const QString& source);
     static bool paletteIsDark();
