@@ -74,7 +74,7 @@ public:
         server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             {
                 std::lock_guard lock(mutex_);
-                ++sent_[req.path];
+                sent_.insert(req.path);
             }
             wake_.notify_all();
         });
@@ -177,7 +177,7 @@ private:
     std::vector<std::string> targets_;
     std::unordered_map<std::string, Reply> replies_;
     std::unordered_set<std::string> held_;
-    std::unordered_map<std::string, int> sent_;
+    std::unordered_set<std::string> sent_;
     std::condition_variable wake_;
     bool stopping_ = false;
 };

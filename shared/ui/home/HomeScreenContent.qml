@@ -26,7 +26,6 @@ Item {
             topPadding: scaffold.topPadding
             topBarHeight: scaffold.topBar ? scaffold.topBar.height : 0
             model: content.model
-            screenState: content.model ? content.model.status : HomeScreenModel.Loading
             onShowClick: show => content.screen.openShowDetail(show)
             onYoutuberClick: reviewer => content.screen.openReviewerChannel(reviewer)
         }
@@ -53,7 +52,7 @@ Item {
         property real topPadding: 0
         property real topBarHeight: topPadding
         property HomeScreenModel model: null
-        property int screenState: HomeScreenModel.Loading
+        readonly property int screenState: model ? model.status : HomeScreenModel.Loading
         // The index the list holds: a success's, kept through the loading that follows it
         // (the list is hidden then, its rows and scroll position kept), dropped by an error.
         // A success with an equal index leaves HomeListModel's rows as they are.
