@@ -11,11 +11,14 @@ public:
     ContentView();
     ~ContentView();
     QQuickWindow& window() { return *window_; }
-    // The embedded view: the root item of the module's view controller (null if it failed).
+    // The embedded view: the root item of the module's view controller, null until it has
+    // been created and if that failed (see isReady).
     QQuickItem* view() { return compose_.viewController().view(); }
+    bool isReady() { return compose_.viewController().isReady(); }
     void show();
 
 private:
-    std::unique_ptr<QQuickWindow> window_;
+    // The view controller outlives the window, which holds the content while shown.
     ComposeView compose_;
+    std::unique_ptr<QQuickWindow> window_;
 };

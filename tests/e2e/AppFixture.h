@@ -54,11 +54,13 @@ protected:
         setDark(false);
         app_ = host::launch();
         ASSERT_NE(app_, nullptr);
-        ASSERT_NE(app_->view(), nullptr);
         app_->window().resize(400, 800);
         app_->show();
         window_ = &app_->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        // The content is created once its QML has loaded, after the window may be shown.
+        ASSERT_TRUE(waitFor([this] { return app_->isReady(); }));
+        ASSERT_NE(app_->view(), nullptr);
     }
 
     void TearDown() override {

@@ -91,9 +91,6 @@ const Schemes& schemes() {
     return both;
 }
 
-ColorScheme* LightColors() { return schemes().light; }
-ColorScheme* DarkColors() { return schemes().dark; }
-
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
@@ -108,6 +105,9 @@ QVariant unwrap(QVariant v) {
 }
 
 }  // namespace
+
+ColorScheme* LightColors() { return schemes().light; }
+ColorScheme* DarkColors() { return schemes().dark; }
 
 SystemAppearance* SystemAppearance::instance() {
     static SystemAppearance* appearance = new SystemAppearance();  // lives for the run

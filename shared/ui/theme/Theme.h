@@ -14,6 +14,10 @@ class QJSEngine;
 
 namespace ui::theme {
 
+// The application's two colour schemes (they live for the run).
+platform::material::ColorScheme* LightColors();
+platform::material::ColorScheme* DarkColors();
+
 // The desktop's dark-appearance setting: the desktop portal's colour-scheme setting, followed
 // live; until the portal has answered, and without one, the application palette's lightness.
 // The portal is asked without waiting for it. VELMORIN_DARK=1/0 overrides both.
