@@ -35,3 +35,22 @@ TEST_F(ShellE2E, Screenshot) {
     setDark(true);
     saveScreenshot(QStringLiteral("first-dark"));
 }
+
+// Until its content has been created the window already shows the background the content
+// will have, in the system's appearance, and follows a switch; the content then fills it.
+TEST(ShellStartE2E, WindowShowsTheContentBackgroundUntilTheContentIsThere) {
+    ASSERT_TRUE(CatalogueEnvironment::error().empty()) << CatalogueEnvironment::error();
+    auto* appearance = ui::theme::SystemAppearance::instance();
+    appearance->applyPortalColorScheme(1);
+    auto app = host::launch();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->window().color(), QColor(0xFF191C1Cu));
+    appearance->applyPortalColorScheme(2);
+    EXPECT_EQ(app->window().color(), QColor(0xFFFAFDFCu));
+    app->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->isReady(); }, 60000));
+    QQuickItem* view = app->view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentItem(), app->window().contentItem());
+    EXPECT_EQ(view->size(), app->window().contentItem()->size());
+}
