@@ -12,8 +12,9 @@ namespace host {
 void configureApplication();
 
 // The launch: the delegate's launch operation (analytics configured once per process), then
-// the one window, not yet shown, whose content is the module's view controller. Empty when
-// the delegate refuses the launch.
+// the one window, not yet shown, whose content is the module's view controller; that content
+// is put in once its QML has loaded, when the event loop runs (ContentView::isReady). Empty
+// when the delegate refuses the launch.
 std::unique_ptr<ContentView> launch();
 
 }  // namespace host
