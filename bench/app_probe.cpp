@@ -1,5 +1,6 @@
 // A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
 // does this). It does nothing unless VELMORIN_PROBE names a scenario:
+// In every scenario, "window_ns T" at the window's first frame, whatever it shows.
 //   drawn    "drawn_ns T" at the first frame that shows the home list (no loading dialog
 //            over it), then quits (for
 //            timing whole processes from outside)
@@ -180,6 +181,8 @@ private:
         const long long t = monotonicNs();
         lastSwap_.store(t);
         frameEvent("swap");
+        if (!shown_.exchange(true))
+            QMetaObject::invokeMethod(this, [t] { report("window_ns " + std::to_string(t)); }, Qt::QueuedConnection);
         if (!armed_.exchange(false)) return;
         QMetaObject::invokeMethod(this, [this, t] {
             cond_ = nullptr;
@@ -392,6 +395,7 @@ private:
     std::function<void(long long)> then_;
     std::atomic<bool> armed_{false};
     std::atomic<long long> lastSwap_{0};
+    std::atomic<bool> shown_{false};
     long long lastDrawn_ = 0;
     bool closed_ = false;
     std::unique_ptr<bench::FrameStepper> stepper_;

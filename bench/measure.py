@@ -6,7 +6,8 @@ memory and soak checks of large catalogues and a large body.
     python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [--verbose] [--pop-frames]
                              [startup|flick|soak|pop|all ...]
 
-startup: start of process to the home list drawn, against the bare window's first frame;
+startup: start of process to the home list drawn (and to the window's first frame, whatever it
+         shows), against the bare window's first frame;
          resident memory on the home screen against the bare window; per extra home card
          (a 400-season index against the sample catalogue).
 flick:   frame times while scrolling a generated 10,000-contestant season from top to
@@ -143,10 +144,11 @@ def app(catalogue, scenario, until, timeout_s=120, rss_cap_kb=None, wait_exit=Fa
 
 
 def app_home(catalogue):
+    """(ms to the home list drawn, resident kB on the home screen, ms to the window's first frame)"""
     rep, start, _, note = app(catalogue, "home", "done")
     if note:
         raise RuntimeError(f"home on {catalogue}: {note}")
-    return (int(rep["drawn_ns"]) - start) / 1e6, int(rep["rss_kb"])
+    return (int(rep["drawn_ns"]) - start) / 1e6, int(rep["rss_kb"]), (int(rep["window_ns"]) - start) / 1e6
 
 
 # ---- Catalogues ---------------------------------------------------------------------------
@@ -283,6 +285,8 @@ def startup(runs):
     line("bare window, first frame (ms)", spread([g["bare"][0] for g in rows], "{:.0f}"))
     line("application, home list drawn (ms)", spread([g["sample"][0] for g in rows], "{:.0f}"))
     line("start-up ratio (application / bare)", spread(ratios), "<= 1.2", statistics.median(ratios) <= 1.2)
+    line("application, window's first frame (ms)", spread([g["sample"][2] for g in rows], "{:.0f}"))
+    line("window shown ratio (application / bare)", spread([g["sample"][2] / g["bare"][0] for g in rows]))
     line("bare window resident (MB)", spread([g["bare"][1] / MB for g in rows], "{:.1f}"))
     line("home screen resident (MB)", spread([g["sample"][1] / MB for g in rows], "{:.1f}"))
     line("home screen over bare window (MB)", spread(extra, "{:.1f}"), "<= 30", statistics.median(extra) <= 30)
@@ -343,7 +347,7 @@ def soak(runs):
     print("  -- an index of 100,000 shows against the sample", flush=True)
     extra, jumps, worst, closes, failures, undrawn_closes = [], [], [], [], [], 0
     for i in range(runs):
-        sample_ms, sample_rss = app_home("sample")
+        sample_ms, sample_rss, _ = app_home("sample")
         rep, start, exit_ns, note = app("index100k", "bigindex", "close_ns", timeout_s=180,
                                         rss_cap_kb=3 * 1024 * MB, wait_exit=True)
         if "rss_kb" in rep and "drawn_ns" in rep:
