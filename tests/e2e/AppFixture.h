@@ -121,11 +121,19 @@ protected:
     }
 
     // Waits until no picture in the window is still loading and two frames drawn one after
-    // the other look the same (colour animations have ended).
+    // the other look the same (colour animations have ended). Each look is taken after a
+    // frame of its own has been drawn: a grab alone does not advance the animations.
     bool settle() {
         if (!waitFor([&] { return !loadingPicture(window_->contentItem()); })) return false;
+        auto nextFrame = [this] {
+            QSignalSpy swapped(window_, &QQuickWindow::frameSwapped);
+            window_->update();
+            return waitFor([&] { return swapped.count() > 0; });
+        };
+        if (!nextFrame()) return false;
         QImage previous = grab();
         return waitFor([&] {
+            if (!nextFrame()) return false;
             QImage next = grab();
             const bool same = next == previous;
             previous = std::move(next);
