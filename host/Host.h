@@ -7,8 +7,8 @@
 
 namespace host {
 
-// Sets the application object up as the entry does (name, Qt Quick style, font). Call once,
-// after the QGuiApplication exists and before any window is made.
+// Sets the application object up as the entry does (name, Qt Quick style, font, text
+// rendering). Call once, after the QGuiApplication exists and before any window is made.
 void configureApplication();
 
 // The launch: the delegate's launch operation (analytics configured once per process), then
