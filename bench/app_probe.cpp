@@ -1,6 +1,6 @@
 // A measuring probe loaded into the unchanged application with LD_PRELOAD (bench/measure.py
-// does this). It does nothing unless VELMORIN_PROBE names a scenario:
-// In every scenario, "window_ns T" at the window's first frame, whatever it shows.
+// does this). It does nothing unless VELMORIN_PROBE names a scenario; in every scenario it
+// reports "window_ns T" at the window's first frame, whatever that shows, and then:
 //   drawn    "drawn_ns T" at the first frame that shows the home list (no loading dialog
 //            over it), then quits (for
 //            timing whole processes from outside)

@@ -11,8 +11,7 @@ namespace {
 void followBackground(QQuickWindow* window) {
     auto* appearance = ui::theme::SystemAppearance::instance();
     auto apply = [window, appearance] {
-        const auto* scheme = appearance->dark() ? ui::theme::DarkColors() : ui::theme::LightColors();
-        window->setColor(scheme->background());
+        window->setColor(ui::theme::colorSchemeFor(appearance->dark())->background());
     };
     QObject::connect(appearance, &ui::theme::SystemAppearance::darkChanged, window, apply);
     apply();

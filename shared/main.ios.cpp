@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <cstdio>
+#include <utility>
 
 #include "platform/http/HttpEngine.h"
 
@@ -35,9 +36,8 @@ void ViewController::finish() {
         std::fprintf(stderr, "App could not be created: %s\n", qPrintable(component_->errorString()));
         delete object;
     }
-    // Callbacks may add others; run them in order, each once.
-    for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]();
-    waiting_.clear();
+    // Any callback a callback adds runs at once: ready_ is already set.
+    for (const auto& call : std::exchange(waiting_, {})) call();
 }
 
 void ViewController::whenReady(QObject* context, std::function<void(QQuickItem*)> ready) {

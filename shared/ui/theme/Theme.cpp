@@ -104,10 +104,12 @@ QVariant unwrap(QVariant v) {
     return v;
 }
 
-}  // namespace
-
 ColorScheme* LightColors() { return schemes().light; }
 ColorScheme* DarkColors() { return schemes().dark; }
+
+}  // namespace
+
+ColorScheme* colorSchemeFor(bool dark) { return dark ? DarkColors() : LightColors(); }
 
 SystemAppearance* SystemAppearance::instance() {
     static SystemAppearance* appearance = new SystemAppearance();  // lives for the run
@@ -214,7 +216,7 @@ void VelmorinAppTheme::componentComplete() {
 
 void VelmorinAppTheme::apply() {
     if (!isComponentComplete()) return;
-    platform::material::MaterialTheme::instance()->setColorScheme(useDarkTheme() ? DarkColors() : LightColors());
+    platform::material::MaterialTheme::instance()->setColorScheme(colorSchemeFor(useDarkTheme()));
 }
 
 }  // namespace ui::theme

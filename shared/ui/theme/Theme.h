@@ -14,9 +14,8 @@ class QJSEngine;
 
 namespace ui::theme {
 
-// The application's two colour schemes (they live for the run).
-platform::material::ColorScheme* LightColors();
-platform::material::ColorScheme* DarkColors();
+// The application's colour scheme for a dark or a light appearance (it lives for the run).
+platform::material::ColorScheme* colorSchemeFor(bool dark);
 
 // The desktop's dark-appearance setting: the desktop portal's colour-scheme setting, followed
 // live; until the portal has answered, and without one, the application palette's lightness.
