@@ -9,6 +9,11 @@
 set -euo pipefail
 BUILD=${1:-build/test}
 TOOL=$BUILD/bench/gui_thread/link_tap_frames
+if [[ ! -x $TOOL ]]; then
+  echo "missing $TOOL: build it first, e.g. cmake --build $BUILD --target velmorin_measure_programs" \
+    "(a build configured with -DVELMORIN_BUILD_BENCH=ON)" >&2
+  exit 1
+fi
 STANDIN=$(mktemp -d)
 trap 'rm -rf "$STANDIN"' EXIT
 printf '#!/bin/sh\nsleep 5\necho stand-in.desktop\n' > "$STANDIN/xdg-mime"

@@ -13,27 +13,43 @@ from startup_time import app_environment, start_catalogue_server, time_to_home
 build = sys.argv[1] if len(sys.argv) > 1 else "build/test"
 runs = int(os.environ.get("RUNS", "7"))
 
+needed = [f"{build}/host/velmorin", f"{build}/tools/catalogue_server", f"{build}/bench/gui_thread/silent_portal"]
+missing = [p for p in needed if not os.access(p, os.X_OK)]
+if missing:
+    sys.exit("missing " + ", ".join(missing) + f": build them first, e.g. cmake --build {build} "
+             "--target velmorin_measure_programs (a build configured with -DVELMORIN_BUILD_BENCH=ON)")
+
+
 def bus():
     daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               stdout=subprocess.PIPE, text=True)
-    return daemon, daemon.stdout.readline().strip()
+    started.append(daemon)
+    return daemon.stdout.readline().strip()
 
-server, base_url = start_catalogue_server(build)
-base = app_environment(base_url)
-base.pop("VELMORIN_DARK", None)
-silent_daemon, silent_address = bus()
-bare_daemon, bare_address = bus()
-portal = subprocess.Popen([f"{build}/bench/gui_thread/silent_portal"], stdout=subprocess.PIPE, text=True,
-                          env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=silent_address))
-assert portal.stdout.readline().strip() == "ready", "the stand-in portal did not start"
-# One launch that is not counted warms the file caches.
-time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=bare_address))
-silent, bare = [], []
-for _ in range(runs):
-    silent.append(time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=silent_address)))
-    bare.append(time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=bare_address)))
-for p in (portal, silent_daemon, bare_daemon, server):
-    p.kill(); p.wait()
+
+started = []  # every process this script starts, stopped however it ends
+try:
+    server, base_url = start_catalogue_server(build)
+    started.append(server)
+    base = app_environment(base_url)
+    base.pop("VELMORIN_DARK", None)
+    silent_address = bus()
+    bare_address = bus()
+    portal = subprocess.Popen([f"{build}/bench/gui_thread/silent_portal"], stdout=subprocess.PIPE, text=True,
+                              env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=silent_address))
+    started.append(portal)
+    if portal.stdout.readline().strip() != "ready":
+        sys.exit("the stand-in portal did not start")
+    # One launch that is not counted warms the file caches.
+    time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=bare_address))
+    silent, bare = [], []
+    for _ in range(runs):
+        silent.append(time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=silent_address)))
+        bare.append(time_to_home(build, dict(base, DBUS_SESSION_BUS_ADDRESS=bare_address)))
+finally:
+    for p in reversed(started):
+        p.kill()
+        p.wait()
 print("portal that never answers (ms):", " ".join(f"{t:.0f}" for t in silent))
 print("no portal, the floor (ms):     ", " ".join(f"{t:.0f}" for t in bare))
 ms, mb = statistics.median(silent), statistics.median(bare)
