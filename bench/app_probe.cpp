@@ -179,9 +179,9 @@ private:
     }
     void onSwapped() {
         const long long t = monotonicNs();
-        lastSwap_.store(t);
+        const bool first = lastSwap_.exchange(t) == 0;
         frameEvent("swap");
-        if (!shown_.exchange(true))
+        if (first)
             QMetaObject::invokeMethod(this, [t] { report("window_ns " + std::to_string(t)); }, Qt::QueuedConnection);
         if (!armed_.exchange(false)) return;
         QMetaObject::invokeMethod(this, [this, t] {
@@ -394,8 +394,7 @@ private:
     std::function<bool()> cond_;
     std::function<void(long long)> then_;
     std::atomic<bool> armed_{false};
-    std::atomic<long long> lastSwap_{0};
-    std::atomic<bool> shown_{false};
+    std::atomic<long long> lastSwap_{0};  // 0 until the first frame is shown
     long long lastDrawn_ = 0;
     bool closed_ = false;
     std::unique_ptr<bench::FrameStepper> stepper_;
