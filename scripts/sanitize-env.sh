@@ -3,7 +3,11 @@
 VELMORIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export BUILD_DIR=build/sanitize VELMORIN_CMAKE_CACHE=scripts/sanitize.cmake
 # Every finding ends the process with a report; leaks are reported at exit.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
+# intercept_tls_get_addr=0: clang 14's runtime takes some dynamic TLS blocks for glibc 2.19's
+# layout (a block that happens to start at that offset in its page), reads a bogus range
+# before it, and its leak check at exit then dies with "Tracer caught signal 11" after a
+# passing test, now and then, more often under load. Static TLS is still scanned.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$VELMORIN_ROOT/scripts/lsan.supp:print_suppressions=0
 
