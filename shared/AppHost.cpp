@@ -12,5 +12,7 @@ AppHost::AppHost(QObject* parent)
     QJSEngine::setObjectOwnership(navigator_.get(), QJSEngine::CppOwnership);
 }
 
+QUrl AppHost::firstContent() { return ui::home::HomeScreen::contentUrl(); }
+
 // The navigator (and the models it disposes) goes before the container that made them.
 AppHost::~AppHost() { navigator_.reset(); }

@@ -2,6 +2,7 @@
 // The composition root behind App: the dependency container, created once from the
 // application's modules, and the navigator on the first screen.
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -16,6 +17,9 @@ class AppHost : public QObject {
 public:
     explicit AppHost(QObject* parent = nullptr);
     ~AppHost() override;
+
+    // The content of the screen the navigator starts on.
+    static QUrl firstContent();
 
     platform::navigator::Navigator* navigator() const { return navigator_.get(); }
     platform::inject::Container& container() { return *container_; }

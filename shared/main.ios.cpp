@@ -5,26 +5,37 @@
 #include <utility>
 
 #include "platform/http/HttpEngine.h"
+#include "shared/AppHost.h"
 
 ViewController::ViewController() : engine_(std::make_unique<QQmlEngine>()) {
     // The first screen fetches the index as soon as it is shown.
     platform::http::prepareInBackground();
     engine_->addImportPath(QStringLiteral("qrc:/"));
-    component_ = std::make_unique<QQmlComponent>(engine_.get(), QUrl(QStringLiteral("qrc:/Velmorin/App.qml")),
-                                                 QQmlComponent::Asynchronous);
-    if (component_->isLoading()) {
-        QObject::connect(component_.get(), &QQmlComponent::statusChanged, component_.get(),
+    // The first screen's content compiles on the loader thread beside App. App's navigator
+    // loads it synchronously as App is created, so without this the window would wait for
+    // that compilation once App is ready; App is created once neither is loading, which
+    // also keeps that synchronous load from asking for a file still being compiled.
+    const auto load = [this](const QUrl& url) {
+        auto component = std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous);
+        QObject::connect(component.get(), &QQmlComponent::statusChanged, component.get(),
                          [this](QQmlComponent::Status status) {
-                             if (status != QQmlComponent::Loading) finish();
+                             if (status != QQmlComponent::Loading) finishWhenLoaded();
                          });
-    } else {
-        finish();
-    }
+        return component;
+    };
+    component_ = load(QUrl(QStringLiteral("qrc:/Velmorin/App.qml")));
+    firstContent_ = load(AppHost::firstContent());
+    finishWhenLoaded();
 }
 
 ViewController::~ViewController() {
     delete root_;
     root_ = nullptr;
+}
+
+void ViewController::finishWhenLoaded() {
+    if (!component_ || !firstContent_ || component_->isLoading() || firstContent_->isLoading()) return;
+    finish();
 }
 
 void ViewController::finish() {

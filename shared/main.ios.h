@@ -10,8 +10,9 @@
 
 class ViewController {
 public:
-    // Starts loading App on the engine's loader thread; it is created on this thread once
-    // loaded, when the event loop runs, so the host can set its window up meanwhile.
+    // Starts loading App, and the first screen's content, on the engine's loader thread; App
+    // is created on this thread once both have loaded, when the event loop runs, so the host
+    // can set its window up meanwhile.
     ViewController();
     ~ViewController();
     ViewController(const ViewController&) = delete;
@@ -27,10 +28,13 @@ public:
     QQmlEngine& engine() { return *engine_; }
 
 private:
+    void finishWhenLoaded();
     void finish();
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQmlComponent> component_;
+    // Kept so that the compiled content stays cached for as long as App may load it.
+    std::unique_ptr<QQmlComponent> firstContent_;
     QQuickItem* root_ = nullptr;
     bool ready_ = false;
     std::vector<std::function<void()>> waiting_;

@@ -41,7 +41,6 @@ MaterialTheme* MaterialTheme::instance() {
 MaterialTheme* MaterialTheme::create(QQmlEngine*, QJSEngine*) {
     MaterialTheme* theme = instance();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    loadIconFont();
     return theme;
 }
 

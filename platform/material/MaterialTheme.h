@@ -84,6 +84,7 @@ public:
     void setColorScheme(ColorScheme* scheme);
     Typography* typography() const { return typography_; }
     QString fontFamily() const { return QStringLiteral("Roboto"); }
+    // The icon font is loaded on the first read: screens without icons never load it.
     QString iconFontFamily() const;
 
     // surface tinted with surfaceTint as the toolkit does for a tonal elevation in dp.

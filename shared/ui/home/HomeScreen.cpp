@@ -220,7 +220,7 @@ QHash<int, QByteArray> HomeListModel::roleNames() const {
 
 // HomeScreen -------------------------------------------------------------------
 
-QUrl HomeScreen::content() const {
+QUrl HomeScreen::contentUrl() {
     return QUrl(QStringLiteral("qrc:/Velmorin/ui/home/HomeScreenContent.qml"));
 }
 

@@ -174,7 +174,8 @@ public:
 
     explicit HomeScreen(QObject* parent = nullptr) : Screen(parent) {}
     QString key() const override { return QString::fromLatin1(QualifiedName); }
-    QUrl content() const override;
+    QUrl content() const override { return contentUrl(); }
+    static QUrl contentUrl();
 
     // The screen's model from the navigator's store (created on first request).
     HomeScreenModel* model();
