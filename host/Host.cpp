@@ -1,9 +1,11 @@
 #include "host/Host.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 #include "host/AppDelegate.h"
 
@@ -17,6 +19,10 @@ void configureApplication() {
     // drawn from distance fields: nothing here scales text, and the first frame then has no
     // fields to compute for each new glyph.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // The first text laid out would wait for fontconfig to read its configuration and caches;
+    // the font database is thread-safe, so a pool thread reads them meanwhile, beside the
+    // window's graphics set-up. The application object waits for the pool as it ends.
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
 }
 
 std::unique_ptr<ContentView> launch() {
