@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include "host/AppDelegate.h"
+#include "platform/material/MaterialTheme.h"
 
 namespace host {
 
@@ -21,8 +22,13 @@ void configureApplication() {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     // The first text laid out would wait for fontconfig to read its configuration and caches;
     // the font database is thread-safe, so a pool thread reads them meanwhile, beside the
-    // window's graphics set-up. The application object waits for the pool as it ends.
-    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
+    // window's graphics set-up. The icon font is added there too, before any text exists:
+    // adding a font later makes every window lay all its text out again and drop its glyphs
+    // at its next frame. The application object waits for the pool as it ends.
+    QThreadPool::globalInstance()->start([] {
+        (void)QFontDatabase::families();
+        (void)platform::material::loadIconFont();
+    });
 }
 
 std::unique_ptr<ContentView> launch() {

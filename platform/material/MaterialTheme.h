@@ -84,7 +84,6 @@ public:
     void setColorScheme(ColorScheme* scheme);
     Typography* typography() const { return typography_; }
     QString fontFamily() const { return QStringLiteral("Roboto"); }
-    // The icon font is loaded on the first read: screens without icons never load it.
     QString iconFontFamily() const;
 
     // surface tinted with surfaceTint as the toolkit does for a tonal elevation in dp.
@@ -100,7 +99,9 @@ private:
     Typography* typography_;
 };
 
-// Loads the Material Icons font from the system's font folder once; returns its family ("" if missing).
+// Loads the Material Icons font from the system's font folder once; returns its family ("" if
+// missing). Thread-safe. The application loads it at start, before any window has text: a
+// font added later makes each window lay its text out again.
 QString loadIconFont();
 
 }  // namespace platform::material

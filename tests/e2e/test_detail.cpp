@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
+#include <QThreadPool>
 
+#include "platform/material/MaterialTheme.h"
 #include "shared/ui/detail/ShowDetailScreen.h"
 #include "shared/ui/home/HomeScreen.h"
 
@@ -91,6 +94,20 @@ TEST_F(DetailE2E, ASeasonBackAndTheSameSeasonAgain) {
     // A fresh model (the first one is gone), which fetches the season again.
     ASSERT_TRUE(waitFor([&] { return !all("contestantCard").isEmpty(); }));
     EXPECT_EQ(detailScreen()->model()->status(), ui::detail::ShowDetailModel::Status::SUCCESS);
+}
+
+// The first screen with icons finds the icon font loaded: a font added while the window has
+// text would make it lay all of that text out again and drop its glyphs at the next frame.
+TEST_F(DetailE2E, TheFirstIconsLeaveTheFontsAsTheyAre) {
+    const Season season = sampleSeason();
+    ASSERT_GE(season.index, 0);
+    QThreadPool::globalInstance()->waitForDone();  // the start-up's font loading, if still running
+    QSignalSpy fontsChanged(qApp, &QGuiApplication::fontDatabaseChanged);
+    openSeason(season);
+    QQuickItem* back = findItem("showDetailBackButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(platform::material::MaterialTheme::instance()->iconFontFamily().isEmpty());
+    EXPECT_EQ(fontsChanged.count(), 0);
 }
 
 TEST_F(DetailE2E, Screenshot) {
