@@ -4,12 +4,13 @@ same run (a bare Qt Quick window, a bare ListView), interleaved, with medians; a
 memory and soak checks of large catalogues and a large body.
 
     python3 bench/measure.py [--runs N] [--build DIR] [--no-build] [--verbose] [--pop-frames]
-                             [startup|flick|soak|pop|all ...]
+                             [--against DIR] [startup|flick|soak|pop|all ...]
 
 startup: start of process to the home list drawn (and to the window's first frame, whatever it
          shows), against the bare window's first frame;
          resident memory on the home screen against the bare window; per extra home card
-         (a 400-season index against the sample catalogue).
+         (a 400-season index against the sample catalogue). With --against, also another
+         build's application in the same runs, and the ratio of the two.
 flick:   frame times while scrolling a generated 10,000-contestant season from top to
          bottom, one fixed step per frame, against a bare ListView of as many rows of the
          same average height; and the process's CPU time a frame against the bare list's.
@@ -137,15 +138,15 @@ def bare_window():
     return (int(rep["first_frame_ns"]) - start) / 1e6, int(rep["rss_kb"])
 
 
-def app(catalogue, scenario, until, timeout_s=120, rss_cap_kb=None, wait_exit=False, **env):
+def app(catalogue, scenario, until, timeout_s=120, rss_cap_kb=None, wait_exit=False, build=None, **env):
     extra = {"VELMORIN_PROBE": scenario, "VELMORIN_CATALOGUE_URL": SERVER.url(catalogue)}
     extra.update({k: str(v) for k, v in env.items()})
-    return run_probed([f"{BUILD}/host/velmorin"], extra, until, timeout_s, rss_cap_kb, PROBE, wait_exit)
+    return run_probed([f"{build or BUILD}/host/velmorin"], extra, until, timeout_s, rss_cap_kb, PROBE, wait_exit)
 
 
-def app_home(catalogue):
+def app_home(catalogue, build=None):
     """(ms to the home list drawn, resident kB on the home screen, ms to the window's first frame)"""
-    rep, start, _, note = app(catalogue, "home", "done")
+    rep, start, _, note = app(catalogue, "home", "done", build=build)
     if note:
         raise RuntimeError(f"home on {catalogue}: {note}")
     return (int(rep["drawn_ns"]) - start) / 1e6, int(rep["rss_kb"]), (int(rep["window_ns"]) - start) / 1e6
@@ -263,21 +264,23 @@ def spread(values, fmt="{:.2f}"):
             f"max {fmt.format(max(values))}")
 
 
-def startup(runs):
+def startup(runs, against=None):
     print(f"\n== start-up and home-screen memory ({runs} interleaved runs each)", flush=True)
     index_catalogue("index400", 400)
     rows = []
     for i in range(runs):
-        order = ["bare", "sample", "index400"]
+        order = ["bare", "sample", "index400"] + (["against"] if against else [])
         if i % 2:
             order.reverse()
         got = {}
         for what in order:
-            got[what] = bare_window() if what == "bare" else app_home(what)
+            got[what] = (bare_window() if what == "bare" else app_home("sample", against) if what == "against"
+                         else app_home(what))
         rows.append(got)
         print(f"  run {i + 1}: bare {got['bare'][0]:.0f} ms {got['bare'][1] // MB} MB, "
               f"app {got['sample'][0]:.0f} ms {got['sample'][1] // MB} MB, "
-              f"400 seasons {got['index400'][0]:.0f} ms {got['index400'][1] // MB} MB", flush=True)
+              f"400 seasons {got['index400'][0]:.0f} ms {got['index400'][1] // MB} MB"
+              + (f", against {got['against'][0]:.0f} ms" if against else ""), flush=True)
     ratios = [g["sample"][0] / g["bare"][0] for g in rows]
     extra = [(g["sample"][1] - g["bare"][1]) / MB for g in rows]
     per_card = [(g["index400"][1] - g["sample"][1]) / (400 - len(sample_index()["shows"])) for g in rows]
@@ -292,6 +295,13 @@ def startup(runs):
     line("home screen over bare window (MB)", spread(extra, "{:.1f}"), "<= 30", statistics.median(extra) <= 30)
     line("400-season index resident (MB)", spread([g["index400"][1] / MB for g in rows], "{:.1f}"))
     line("per extra home card (KB)", spread(per_card, "{:.1f}"), "<= 50", statistics.median(per_card) <= 50)
+    if against:
+        print(f"\n  against {against}:")
+        line("its home list drawn (ms)", spread([g["against"][0] for g in rows], "{:.0f}"))
+        line("its start-up ratio (it / bare)", spread([g["against"][0] / g["bare"][0] for g in rows]))
+        line("this build against it (home list drawn)", spread([g["sample"][0] / g["against"][0] for g in rows]))
+        line("its home screen over bare window (MB)",
+             spread([(g["against"][1] - g["bare"][1]) / MB for g in rows], "{:.1f}"))
 
 
 def flick(runs, step):
@@ -521,6 +531,9 @@ def main():
                     help="pop: list the frames (anim, sync, swap) and the popped screen's end among the events")
     ap.add_argument("--step", type=int, default=800, help="flick: pixels scrolled per frame (about one window)")
     ap.add_argument("--build", default=os.path.join(REPO, "build-bench"))
+    ap.add_argument("--against", metavar="DIR",
+                    help="startup: also start the application of another build (for instance an earlier "
+                         "commit's build-bench), interleaved with the others, and compare the two")
     ap.add_argument("--no-build", action="store_true")
     ap.add_argument("--verbose", action="store_true", help="keep the application's log in the work folder")
     args = ap.parse_args()
@@ -532,6 +545,10 @@ def main():
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
 
     BUILD, VERBOSE = os.path.abspath(args.build), args.verbose
+    if args.against and not os.access(os.path.join(args.against, "host", "velmorin"), os.X_OK):
+        sys.exit(f"--against: no application at {args.against}/host/velmorin; build one with\n"
+                 f"  cmake -S <its source> -B {args.against} -G Ninja -DCMAKE_BUILD_TYPE=Release "
+                 f"-DVELMORIN_BUILD_BENCH=ON -DVELMORIN_BUILD_TESTS=OFF && cmake --build {args.against} --target velmorin")
     if not args.no_build:
         build(BUILD)
     PROBE = f"{BUILD}/bench/libvelmorin_probe.so"
@@ -545,7 +562,7 @@ def main():
         what = {"startup", "flick", "soak", "pop"} if "all" in args.what else set(args.what)
         print(f"Release build {BUILD}; catalogue server {SERVER.origin}; work folder {WORK}", flush=True)
         if "startup" in what:
-            startup(args.runs)
+            startup(args.runs, os.path.abspath(args.against) if args.against else None)
         if "flick" in what:
             flick(args.runs, args.step)
         if "soak" in what:
