@@ -267,15 +267,15 @@ def spread(values, fmt="{:.2f}"):
 def startup(runs, against=None):
     print(f"\n== start-up and home-screen memory ({runs} interleaved runs each)", flush=True)
     index_catalogue("index400", 400)
+    measures = {"bare": bare_window, "sample": lambda: app_home("sample"), "index400": lambda: app_home("index400")}
+    if against:
+        measures["against"] = lambda: app_home("sample", against)
     rows = []
     for i in range(runs):
-        order = ["bare", "sample", "index400"] + (["against"] if against else [])
+        order = list(measures)
         if i % 2:
             order.reverse()
-        got = {}
-        for what in order:
-            got[what] = (bare_window() if what == "bare" else app_home("sample", against) if what == "against"
-                         else app_home(what))
+        got = {what: measures[what]() for what in order}
         rows.append(got)
         print(f"  run {i + 1}: bare {got['bare'][0]:.0f} ms {got['bare'][1] // MB} MB, "
               f"app {got['sample'][0]:.0f} ms {got['sample'][1] // MB} MB, "

@@ -8,8 +8,8 @@
 namespace host {
 
 // Sets the application object up as the entry does (name, Qt Quick style, font, text
-// rendering), and starts reading the font database on a pool thread. Call once, after the
-// QGuiApplication exists and before any window is made.
+// rendering), and starts reading the font database and adding the icon font on a pool
+// thread. Call once, after the QGuiApplication exists and before any window is made.
 void configureApplication();
 
 // The launch: the delegate's launch operation (analytics configured once per process), then
